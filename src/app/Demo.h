@@ -1,0 +1,30 @@
+// The one application: owns the texture registry and the script timeline,
+// holds up to 64 effects (not owned; their index is their scene number) and
+// ties them together at start and on every frame.
+#pragma once
+
+#include "app/Application.h"
+
+class Effect;
+
+class Demo : public Application {
+public:
+    static constexpr int MaxEffects = 64;
+
+    Demo();
+    virtual ~Demo();
+    Demo(const Demo&) = delete;
+    Demo& operator=(const Demo&) = delete;
+
+    int Init() override;
+    int Frame() override;
+    int Shutdown() override;
+
+    void AddEffect(Effect* effect);
+    int EffectCount() const { return effectCount; }
+
+private:
+    Effect* effects[MaxEffects];
+    unsigned lastTime = 0;
+    int effectCount = 0;
+};

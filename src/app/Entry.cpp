@@ -1,0 +1,51 @@
+// The entry sequence.
+#include "app/Entry.h"
+
+#include "app/Demo.h"
+#include "app/Globals.h"
+#include "app/Options.h"
+#include "app/RunLoop.h"
+#include "gl/GLWindow.h"
+#include "platform/PlatformMessageBox.h"
+#include "platform/PlatformWindow.h"
+
+#include <cstdio>
+
+namespace {
+
+bool AskFullscreen(const Options& options)
+{
+    if (options.fullscreen)
+        return true;
+    if (options.windowed || options.batch)
+        return false;
+    return PlatformMessageBox("Fullscreen", "Fullscreen?", BoxIconQuestion,
+                              BoxButtonsYesNoDefaultNo) == BoxResultYes;
+}
+
+} // namespace
+
+int RunDemo(const Options& options)
+{
+    PlatformSetBatchMode(options.batch);
+    if (options.fixedStep)
+        SetFixedTimeStep(options.fixedStepMs);
+
+    WindowSettings settings;
+    settings.fullscreen = AskFullscreen(options);
+    if (!GetWindow().Create(settings)) {
+        std::fprintf(stderr, "demo: cannot open an %dx%d window with an OpenGL context: %s\n",
+                     settings.width, settings.height, PlatformLastError());
+        return 1;
+    }
+
+    int code;
+    {
+        Demo demo;
+        code = RunApplication(demo, EndOnEscape);
+        if (const char* text = RunResultMessage(code))
+            ShowError(text);
+    }
+    // A failed run must not look like a successful one to the caller.
+    return (code == RunInitFailed || code == RunShutdownFailed || code == RunFrameError) ? 1 : 0;
+}

@@ -1,0 +1,45 @@
+// The three process-wide objects live in this one file so that their order
+// of construction (window, keyboard, music) is the order of definition.
+#include "app/Globals.h"
+
+#include "app/Keyboard.h"
+#include "gl/GLWindow.h"
+#include "platform/PlatformClock.h"
+#include "platform/PlatformMessageBox.h"
+#include "sound/VelSounds.h"
+
+namespace {
+
+GLWindow window;
+Keyboard keyboard;
+VelSounds sounds;
+
+bool fixedStep = false;
+unsigned fixedStepMs = 0;
+unsigned fixedClock = 0;
+
+} // namespace
+
+GLWindow& GetWindow() { return window; }
+
+Keyboard& GetKeyboard() { return keyboard; }
+
+VelSounds& GetSounds() { return sounds; }
+
+void ShowError(const char* text) { PlatformMessageBox("Error", text, BoxIconError, BoxButtonsOk); }
+
+unsigned TimeMs()
+{
+    if (!fixedStep)
+        return PlatformTicks();
+    const unsigned now = fixedClock;
+    fixedClock += fixedStepMs;
+    return now;
+}
+
+void SetFixedTimeStep(unsigned ms)
+{
+    fixedStep = true;
+    fixedStepMs = ms;
+    fixedClock = 0;
+}

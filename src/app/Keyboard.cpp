@@ -1,0 +1,38 @@
+// Key-down state.
+#include "app/Keyboard.h"
+
+namespace {
+
+bool InRange(int key) { return key >= 0 && key <= 255; }
+
+} // namespace
+
+void Keyboard::Reset()
+{
+    for (bool& key : down)
+        key = false;
+    anyKey = false;
+}
+
+void Keyboard::KeyDown(int key)
+{
+    if (!InRange(key))
+        return;
+    down[key] = true;
+    anyKey = true;
+}
+
+void Keyboard::KeyUp(int key)
+{
+    if (InRange(key))
+        down[key] = false;
+}
+
+bool Keyboard::IsKeyDown(int key) const { return InRange(key) && down[key]; }
+
+bool Keyboard::TakeAnyKey()
+{
+    const bool was = anyKey;
+    anyKey = false;
+    return was;
+}

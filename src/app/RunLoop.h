@@ -1,0 +1,44 @@
+// The run loop, the message pump and the window procedure.
+// The loop polls messages, tests the keys, runs a frame and presents it, as
+// fast as presenting allows; its result says how the run ended.
+#pragma once
+
+#include "app/Application.h"
+#include "platform/PlatformMessage.h"
+
+enum RunFlags { EndOnEscape = 1, EndOnAnyKey = 2 };
+
+enum RunResult {
+    RunFinished = 1,
+    RunStopped = 2,
+    RunQuit = 3,
+    RunInitFailed = 4,
+    RunShutdownFailed = 5,
+    RunFrameError = 6,
+};
+
+// Where the loop takes its messages from and presents its frames; the
+// window's queue and buffer swap by default, a script of them in tests.
+class LoopHost {
+public:
+    virtual bool TakeMessage(Message& message) = 0;
+    virtual void PostQuit() = 0;
+    virtual void Present() = 0;
+
+protected:
+    ~LoopHost() = default;
+};
+
+LoopHost& WindowLoopHost();
+
+int RunApplication(Application& app, unsigned flags);
+int RunApplication(Application& app, unsigned flags, LoopHost& host);
+
+// Drains the queue; true when a quit message was among the messages.
+bool PumpMessages(LoopHost& host);
+
+// Returns the message result (0 for the messages handled here).
+long WindowProc(const Message& message, LoopHost& host);
+
+// The text shown after the run for a result, or null for none.
+const char* RunResultMessage(int code);

@@ -1,0 +1,19 @@
+// The demo program.
+#include "app/Entry.h"
+#include "app/Options.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    const Options options = ParseOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "demo: %s\n%s", options.error.c_str(), UsageText());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    return RunDemo(options);
+}

@@ -1,0 +1,10 @@
+// The window request the entry point hands to GLWindow::Create.
+#pragma once
+
+struct WindowSettings {
+    const char* title = "Demo";
+    int width = 800;
+    int height = 600;
+    int bits = 32;
+    bool fullscreen = false;
+};

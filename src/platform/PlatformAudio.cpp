@@ -1,0 +1,161 @@
+// SDL2_mixer behind stream handles. Handles index a small table of loaded
+// music; all of it is freed together when the device is freed.
+#include "platform/PlatformAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+int lastError = AudioOk;
+bool started = false;
+int outputFrequency = 44100;
+std::vector<Mix_Music*> streams;
+
+constexpr int BytesPerFrame = 4; // 16-bit stereo
+
+int SetError(int code)
+{
+    lastError = code;
+    return code;
+}
+
+Mix_Music* Lookup(unsigned stream)
+{
+    if (stream == 0 || stream > streams.size())
+        return nullptr;
+    return streams[stream - 1];
+}
+
+// Device probing may make the sound system's libraries complain on stderr
+// when there is no sound card; the fallback to the silent device is meant
+// to be quiet, so their chatter is kept away during the attempt.
+class QuietStderr {
+public:
+    QuietStderr()
+    {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            close(null);
+    }
+    ~QuietStderr()
+    {
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved = -1;
+};
+
+bool OpenDevice(int frequency)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, 2048) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PlatformAudioStart(int device, int frequency)
+{
+    if (started) {
+        SetError(AudioOk);
+        return true;
+    }
+    bool ok;
+    {
+        QuietStderr quiet;
+        if (device == 0)
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        ok = OpenDevice(frequency);
+    }
+    if (!ok)
+        return SetError(AudioErrorInit), false;
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
+    started = true;
+    outputFrequency = frequency;
+    SetError(AudioOk);
+    return true;
+}
+
+void PlatformAudioFree()
+{
+    if (!started)
+        return;
+    Mix_HaltMusic();
+    for (Mix_Music* music : streams)
+        Mix_FreeMusic(music);
+    streams.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    started = false;
+}
+
+unsigned PlatformAudioOpenStream(const char* path)
+{
+    if (!started)
+        return SetError(AudioErrorInit), 0;
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return SetError(errno == ENOMEM ? AudioErrorMemory : AudioErrorFileOpen), 0;
+    std::fclose(file);
+    Mix_Music* music = Mix_LoadMUS(path);
+    if (!music)
+        return SetError(AudioErrorFileForm), 0;
+    streams.push_back(music);
+    SetError(AudioOk);
+    return static_cast<unsigned>(streams.size());
+}
+
+bool PlatformAudioPlay(unsigned stream, bool restart)
+{
+    Mix_Music* music = Lookup(stream);
+    if (!music)
+        return SetError(AudioErrorHandle), false;
+    if (Mix_PlayMusic(music, 0) != 0)
+        return SetError(AudioErrorFormat), false;
+    if (restart)
+        Mix_RewindMusic();
+    SetError(AudioOk);
+    return true;
+}
+
+std::uint64_t PlatformAudioSecondsToBytes(unsigned stream, float seconds)
+{
+    if (!Lookup(stream) || !(seconds > 0.0f))
+        return 0;
+    const double frames = static_cast<double>(seconds) * outputFrequency;
+    return static_cast<std::uint64_t>(frames) * BytesPerFrame;
+}
+
+bool PlatformAudioSetPosition(unsigned stream, std::uint64_t bytes)
+{
+    if (!Lookup(stream))
+        return SetError(AudioErrorHandle), false;
+    const double seconds = static_cast<double>(bytes / BytesPerFrame) / outputFrequency;
+    if (Mix_SetMusicPosition(seconds) != 0)
+        return SetError(AudioErrorFormat), false;
+    SetError(AudioOk);
+    return true;
+}
+
+int PlatformAudioErrorCode() { return lastError; }

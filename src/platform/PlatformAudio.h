@@ -1,0 +1,31 @@
+// Music playback over SDL2_mixer, in the shape of the audio library the
+// sound object was written for: numbered output devices, stream handles,
+// byte positions and numeric error codes.
+// Devices: 1 is the system's default output; 0 is SDL's silent "dummy"
+// driver, which accepts every call and plays nothing.
+// Does not: mix several streams; the last stream played is the one heard.
+#pragma once
+
+#include <cstdint>
+
+enum AudioError {
+    AudioOk = 0,
+    AudioErrorMemory = 1,   // out of memory
+    AudioErrorFileOpen = 2, // the file could not be opened
+    AudioErrorFormat = 6,   // sample format not supported by the device
+    AudioErrorInit = 8,     // no device started
+    AudioErrorHandle = 5,   // not a stream handle
+    AudioErrorFileForm = 41 // the file's format is not recognised
+};
+
+bool PlatformAudioStart(int device, int frequency);
+void PlatformAudioFree();
+
+// 0 on failure, with the reason in PlatformAudioErrorCode().
+unsigned PlatformAudioOpenStream(const char* path);
+bool PlatformAudioPlay(unsigned stream, bool restart);
+std::uint64_t PlatformAudioSecondsToBytes(unsigned stream, float seconds);
+bool PlatformAudioSetPosition(unsigned stream, std::uint64_t bytes);
+
+// The error of the most recent call; 0 when it succeeded.
+int PlatformAudioErrorCode();

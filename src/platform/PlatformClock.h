@@ -1,0 +1,6 @@
+// The millisecond clock and sleeping, over SDL_GetTicks and SDL_Delay.
+// The clock wraps around after 2^32 ms like the system clock it replaces.
+#pragma once
+
+unsigned PlatformTicks();
+void PlatformSleep(unsigned ms);

@@ -1,0 +1,13 @@
+// Translation of SDL events into window messages; part of the window layer,
+// visible to its tests.
+#pragma once
+
+#include "platform/PlatformMessage.h"
+
+#include <SDL.h>
+
+// The Windows virtual-key code of an SDL key, 0 when it has none.
+int VirtualKeyFromSdl(SDL_Keycode key);
+
+// Fills message from event; false for events that carry no message at all.
+bool MessageFromEvent(const SDL_Event& event, Message& message);

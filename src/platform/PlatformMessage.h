@@ -1,0 +1,25 @@
+// The window messages the application frame understands, as the window
+// system delivers them: size, close, key down and up (Windows virtual-key
+// codes in wParam), system commands, the quit message, and anything else.
+#pragma once
+
+enum MessageKind {
+    MessageOther,
+    MessageSize,       // lParam: width in the low word, height in the high word
+    MessageClose,
+    MessageKeyDown,    // wParam: virtual-key code
+    MessageKeyUp,      // wParam: virtual-key code
+    MessageSysKeyDown, // keys with Alt, and F10; the keyboard never sees them
+    MessageSysKeyUp,
+    MessageSysCommand, // wParam: the command
+    MessageQuit,
+};
+
+struct Message {
+    MessageKind kind = MessageOther;
+    unsigned wParam = 0;
+    unsigned lParam = 0;
+};
+
+constexpr unsigned SysCommandScreenSave = 0xF140;
+constexpr unsigned SysCommandMonitorPower = 0xF170;

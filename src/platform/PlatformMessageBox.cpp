@@ -1,0 +1,86 @@
+// Message boxes: SDL's modal box, or stderr in batch mode.
+#include "platform/PlatformMessageBox.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+namespace {
+
+bool batchMode = false;
+BoxSink boxSink = nullptr;
+void* boxSinkUser = nullptr;
+
+int DefaultAnswer(BoxButtons buttons)
+{
+    return buttons == BoxButtonsYesNoDefaultNo ? BoxResultNo : BoxResultOk;
+}
+
+int PrintBox(const char* caption, const char* text, BoxButtons buttons)
+{
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
+    return DefaultAnswer(buttons);
+}
+
+Uint32 IconFlags(BoxIcon icon)
+{
+    switch (icon) {
+    case BoxIconError:
+        return SDL_MESSAGEBOX_ERROR;
+    case BoxIconQuestion: // SDL has no question icon; information is the nearest
+    case BoxIconInformation:
+        return SDL_MESSAGEBOX_INFORMATION;
+    }
+    return SDL_MESSAGEBOX_INFORMATION;
+}
+
+} // namespace
+
+int PlatformMessageBox(const char* caption, const char* text, BoxIcon icon, BoxButtons buttons)
+{
+    if (boxSink)
+        return boxSink(caption, text, boxSinkUser);
+    if (batchMode)
+        return PrintBox(caption, text, buttons);
+
+    SDL_MessageBoxButtonData ok[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+         BoxResultOk, "OK"},
+    };
+    // No is the default: Enter and Escape both answer No.
+    SDL_MessageBoxButtonData yesNo[] = {
+        {0, BoxResultYes, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+         BoxResultNo, "No"},
+    };
+    SDL_MessageBoxData data{};
+    data.flags = IconFlags(icon);
+    data.window = nullptr;
+    data.title = caption;
+    data.message = text;
+    if (buttons == BoxButtonsYesNoDefaultNo) {
+        data.numbuttons = 2;
+        data.buttons = yesNo;
+    } else {
+        data.numbuttons = 1;
+        data.buttons = ok;
+    }
+    int answer = -1;
+    if (SDL_ShowMessageBox(&data, &answer) != 0)
+        return PrintBox(caption, text, buttons);
+    return answer < 0 ? DefaultAnswer(buttons) : answer;
+}
+
+void PlatformSetBatchMode(bool batch) { batchMode = batch; }
+
+bool PlatformBatchMode() { return batchMode; }
+
+BoxSink PlatformSetBoxSink(BoxSink sink, void* user, void** previousUser)
+{
+    BoxSink previous = boxSink;
+    if (previousUser)
+        *previousUser = boxSinkUser;
+    boxSink = sink;
+    boxSinkUser = user;
+    return previous;
+}

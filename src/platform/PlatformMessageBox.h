@@ -1,0 +1,22 @@
+// Modal message boxes with no owner window, over SDL_ShowMessageBox.
+// Provides: PlatformMessageBox, batch mode (boxes become "CAPTION: TEXT" lines
+// on stderr), and a sink that tools and tests install to receive every box.
+// Does not: decide captions or texts; those belong to the callers.
+#pragma once
+
+enum BoxIcon { BoxIconError, BoxIconInformation, BoxIconQuestion };
+enum BoxButtons { BoxButtonsOk, BoxButtonsYesNoDefaultNo };
+enum BoxResult { BoxResultOk = 1, BoxResultYes = 6, BoxResultNo = 7 };
+
+// Receives every box instead of the screen while installed; returns the answer.
+using BoxSink = int (*)(const char* caption, const char* text, void* user);
+
+// Shows the box and waits for the answer. Without a display (or when the
+// box cannot be shown) the text goes to stderr and the answer is the default.
+int PlatformMessageBox(const char* caption, const char* text, BoxIcon icon, BoxButtons buttons);
+
+void PlatformSetBatchMode(bool batch);
+bool PlatformBatchMode();
+
+// Pass a null sink to remove it. Returns the sink that was installed before.
+BoxSink PlatformSetBoxSink(BoxSink sink, void* user, void** previousUser = nullptr);

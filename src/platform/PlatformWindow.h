@@ -1,0 +1,39 @@
+// One top-level window with a GL context, over SDL2.
+// Provides the operations a GL window needs: starting and stopping the video
+// subsystem, a window whose client area has the requested size (full screen
+// when the display takes the requested mode), a double-buffered RGBA
+// compatibility context with a 16-bit depth buffer, buffer swap, caption,
+// cursor, and the message queue (PlatformTakeMessage / PlatformPostQuit).
+// Does not: keep any state of its own beyond SDL's; the caller owns handles.
+#pragma once
+
+#include "platform/PlatformMessage.h"
+
+using PlatformWindowHandle = void*;
+using PlatformContextHandle = void*;
+
+bool PlatformVideoStart();
+bool PlatformVideoStop();
+
+// Creates the window at the screen's top-left corner. When fullscreen is
+// asked for and the display refuses width x height at bits colour bits,
+// *fullscreen is cleared and a normal window is made.
+PlatformWindowHandle PlatformCreateWindow(const char* title, int width, int height, int bits,
+                                          bool* fullscreen);
+void PlatformDestroyWindow(PlatformWindowHandle window);
+void PlatformShowWindow(PlatformWindowHandle window);
+void PlatformShowCursor(bool show);
+
+PlatformContextHandle PlatformCreateContext(PlatformWindowHandle window);
+bool PlatformMakeCurrent(PlatformWindowHandle window, PlatformContextHandle context);
+void PlatformDeleteContext(PlatformContextHandle context);
+
+void PlatformSwapBuffers(PlatformWindowHandle window);
+void PlatformSetTitle(PlatformWindowHandle window, const char* text);
+
+// Takes the next message without waiting; false when the queue is empty.
+bool PlatformTakeMessage(Message& message);
+void PlatformPostQuit();
+
+// A short description of the last failure, for messages.
+const char* PlatformLastError();

@@ -1,0 +1,18 @@
+// The block of typed slots through which the timeline steers one effect:
+// ten doubles (dbl.0-9), five 32-bit integers (lng.0-4) and twelve one-byte
+// flags (bool.0-11), copied as one value. bool.0 runs the effect; bool.10
+// carries the sync pulse.
+#pragma once
+
+#include <cstdint>
+
+struct EffectParams {
+    double dbl[10];
+    std::int32_t lng[5];
+    std::uint8_t flag[12];
+};
+
+static_assert(sizeof(EffectParams) == 112, "the parameter block is 112 bytes");
+
+constexpr int ParamsRunFlag = 0;
+constexpr int ParamsSyncFlag = 10;

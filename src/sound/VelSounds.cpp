@@ -1,0 +1,72 @@
+// Music stream over the platform's audio layer.
+#include "sound/VelSounds.h"
+
+#include "app/Globals.h"
+#include "platform/PlatformAudio.h"
+
+#include <cstdio>
+
+VelSounds::VelSounds()
+{
+    // Device 1 is the real output; when it cannot be had, the silent
+    // device 0 takes its place so that every later call still works.
+    if (!PlatformAudioStart(1, 44100))
+        PlatformAudioStart(0, 44100);
+    stream = 0;
+}
+
+VelSounds::~VelSounds() { PlatformAudioFree(); }
+
+bool VelSounds::LoadStream(const char* path)
+{
+    stream = PlatformAudioOpenStream(path);
+    if (stream == 0) {
+        ReportError("LoadStream");
+        return false;
+    }
+    return true;
+}
+
+void VelSounds::Play()
+{
+    if (stream != 0)
+        PlatformAudioPlay(stream, true);
+}
+
+void VelSounds::Seek(unsigned ms)
+{
+    if (stream == 0)
+        return;
+    const float seconds = static_cast<float>(static_cast<double>(ms) * 0.001f);
+    const auto bytes = PlatformAudioSecondsToBytes(stream, seconds);
+    PlatformAudioSetPosition(stream, bytes);
+}
+
+const char* VelSounds::ErrorDescription(int code)
+{
+    switch (code) {
+    case AudioErrorMemory:
+        return "There is insufficent memory.";
+    case AudioErrorFileOpen:
+        return "The file could not be opened.";
+    case AudioErrorFormat:
+        return "The sample format is not supported by the device/drivers.";
+    case AudioErrorInit:
+        return "BASS_Init has not been successfully called.";
+    case AudioErrorFileForm:
+        return "The file's format is not recognised/supported.";
+    default:
+        return "";
+    }
+}
+
+void VelSounds::ReportError(const char* function)
+{
+    const int code = PlatformAudioErrorCode();
+    if (code == 0)
+        return;
+    char text[512];
+    std::snprintf(text, sizeof text, "Error in VelSounds::%s: %s", function,
+                  ErrorDescription(code));
+    ShowError(text);
+}

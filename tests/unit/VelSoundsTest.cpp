@@ -1,0 +1,60 @@
+#include "BoxRecorder.h"
+
+#include "app/Globals.h"
+#include "sound/VelSounds.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+std::string WriteFile(const char* name, const char* contents)
+{
+    const std::string path = ::testing::TempDir() + name;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fputs(contents, file);
+    std::fclose(file);
+    return path;
+}
+
+TEST(VelSounds, MissingFileShowsTheFileOpenText)
+{
+    BoxRecorder recorder;
+    EXPECT_FALSE(GetSounds().LoadStream("no/such/music.ogg"));
+    EXPECT_EQ(GetSounds().Stream(), 0u);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].caption, "Error");
+    EXPECT_EQ(recorder.boxes[0].text,
+              "Error in VelSounds::LoadStream: The file could not be opened.");
+}
+
+TEST(VelSounds, FileThatIsNotAudioShowsTheFormatText)
+{
+    BoxRecorder recorder;
+    const std::string path = WriteFile("not_music.ogg", "this is plain text, not a sound");
+    EXPECT_FALSE(GetSounds().LoadStream(path.c_str()));
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].text,
+              "Error in VelSounds::LoadStream: The file's format is not recognised/supported.");
+}
+
+TEST(VelSounds, NoMusicPlaysAndSeeksSilentlyWithoutABox)
+{
+    BoxRecorder recorder;
+    VelSounds sounds;
+    sounds.Play();
+    sounds.Seek(90000);
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
+TEST(VelSounds, ErrorDescriptions)
+{
+    EXPECT_STREQ(VelSounds::ErrorDescription(1), "There is insufficent memory.");
+    EXPECT_STREQ(VelSounds::ErrorDescription(6),
+                 "The sample format is not supported by the device/drivers.");
+    EXPECT_STREQ(VelSounds::ErrorDescription(8), "BASS_Init has not been successfully called.");
+    EXPECT_STREQ(VelSounds::ErrorDescription(3), "");
+}
+
+} // namespace

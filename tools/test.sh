@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets everything up, runs every test (those that need a window under Xvfb),
+# then builds the unit tests with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs them again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+echo "== tests"
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build --output-on-failure -j 2
+
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDEMO_SANITIZE=ON >/dev/null
+cmake --build build-asan -j "$(nproc)" --target unit_tests
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
+  build-asan/unit_tests
+echo "== all tests passed"
