@@ -19,12 +19,16 @@ void Demo::AddEffect(Effect* effect)
 
 int Demo::Init()
 {
+    if (!script.Load("data/script.txt", &textures))
+        return 1;
     for (int i = 0; i < effectCount; ++i) {
+        effects[i]->textures = &textures;
         if (effects[i]->Init() != 0)
             return 1;
     }
     GetSounds().Play();
     lastTime = TimeMs();
+    script.Start();
     return 0;
 }
 
@@ -34,14 +38,18 @@ int Demo::Frame()
     const unsigned dt = now - lastTime;
     lastTime = now;
 
+    script.Advance(dt);
     glLoadIdentity();
     for (int i = 0; i < effectCount; ++i) {
+        const EffectParams* block = script.Params(i);
+        effects[i]->params = *block;
         effects[i]->Update(dt);
-        if (effects[i]->params.flag[0])
+        // The run flag is read from the timeline, not from the effect's copy.
+        if (block->flag[ParamsRunFlag])
             effects[i]->Render();
     }
     glFlush();
-    return FrameContinue;
+    return script.IsFinished() ? FrameFinished : FrameContinue;
 }
 
 int Demo::Shutdown()

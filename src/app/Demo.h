@@ -4,6 +4,8 @@
 #pragma once
 
 #include "app/Application.h"
+#include "script/Script.h"
+#include "textures/TextureManager.h"
 
 class Effect;
 
@@ -22,9 +24,12 @@ public:
 
     void AddEffect(Effect* effect);
     int EffectCount() const { return effectCount; }
+    const Script& Timeline() const { return script; }
 
 private:
     Effect* effects[MaxEffects];
+    TextureManager textures;
+    Script script;
     unsigned lastTime = 0;
     int effectCount = 0;
 };

@@ -18,6 +18,27 @@ bool ParseUnsigned(const char* text, unsigned& value)
     return true;
 }
 
+bool ParseList(const char* text, std::vector<unsigned>& values)
+{
+    values.clear();
+    std::string list = text ? text : "";
+    size_t begin = 0;
+    for (;;) {
+        const size_t comma = list.find(',', begin);
+        const std::string item = list.substr(begin, comma == std::string::npos ? std::string::npos
+                                                                                 : comma - begin);
+        unsigned value = 0;
+        if (!ParseUnsigned(item.c_str(), value))
+            return false;
+        values.push_back(value);
+        if (comma == std::string::npos)
+            return true;
+        begin = comma + 1;
+    }
+}
+
+bool IsOption(const char* arg) { return arg[0] == '-' && arg[1] == '-'; }
+
 } // namespace
 
 Options ParseOptions(int argc, char** argv)
@@ -40,6 +61,47 @@ Options ParseOptions(int argc, char** argv)
             }
             options.fixedStep = true;
             ++i;
+        } else if (!std::strcmp(arg, "--check")) {
+            options.check = true;
+            if (i + 1 < argc && !IsOption(argv[i + 1]))
+                options.scriptPath = argv[++i];
+        } else if (!std::strcmp(arg, "--trace")) {
+            if (i + 1 >= argc || IsOption(argv[i + 1])) {
+                options.error = "--trace needs a script file";
+                return options;
+            }
+            options.trace = true;
+            options.scriptPath = argv[++i];
+        } else if (!std::strcmp(arg, "--dt")) {
+            if (i + 1 >= argc || !ParseList(argv[i + 1], options.traceDt)) {
+                options.error = "--dt needs a comma list of milliseconds, such as 16,17";
+                return options;
+            }
+            ++i;
+        } else if (!std::strcmp(arg, "--frames")) {
+            unsigned frames = 0;
+            if (i + 1 >= argc || !ParseUnsigned(argv[i + 1], frames)) {
+                options.error = "--frames needs a number of frames";
+                return options;
+            }
+            options.traceFrameLimit = true;
+            options.traceFrames = frames;
+            ++i;
+        } else if (!std::strcmp(arg, "--scenes")) {
+            std::vector<unsigned> scenes;
+            if (i + 1 >= argc || !ParseList(argv[i + 1], scenes)) {
+                options.error = "--scenes needs a comma list of scene numbers, such as 0,3";
+                return options;
+            }
+            options.traceScenes.clear();
+            for (unsigned scene : scenes) {
+                if (scene > 63) {
+                    options.error = "--scenes: scene numbers run from 0 to 63";
+                    return options;
+                }
+                options.traceScenes.push_back(static_cast<int>(scene));
+            }
+            ++i;
         } else {
             options.error = std::string("unknown option ") + arg;
             return options;
@@ -47,6 +109,10 @@ Options ParseOptions(int argc, char** argv)
     }
     if (options.windowed && options.fullscreen)
         options.error = "--windowed and --fullscreen exclude each other";
+    if (options.check && options.trace)
+        options.error = "--check and --trace exclude each other";
+    if (options.trace && options.traceDt.back() == 0 && !options.traceFrameLimit)
+        options.error = "--dt ending in 0 never reaches the end: give --frames too";
     return options;
 }
 
@@ -63,5 +129,16 @@ const char* UsageText()
            "                    CAPTION: TEXT\n"
            "  --fixed-step MS   advance the frame clock by exactly MS milliseconds per\n"
            "                    frame instead of measuring it\n"
-           "  --help            show this text\n";
+           "  --help            show this text\n"
+           "\n"
+           "Tools for script authors (no display or sound device needed):\n"
+           "  --check [SCRIPT]  load SCRIPT (default data/script.txt) and report each\n"
+           "                    problem as SCRIPT:LINE: MESSAGE on stderr; exit status\n"
+           "                    0 when it loads cleanly, 1 otherwise\n"
+           "  --trace SCRIPT    load SCRIPT, then play it frame by frame and print one\n"
+           "                    JSON object per frame on stdout\n"
+           "    --dt LIST       frame times in ms, comma separated; the last repeats\n"
+           "                    (default 16)\n"
+           "    --frames N      stop after N frames (default: at the end time)\n"
+           "    --scenes LIST   parameter blocks to print (default 0,1,2,3,4,5)\n";
 }

@@ -13,6 +13,16 @@ struct Options {
     bool batch = false;
     bool fixedStep = false;
     unsigned fixedStepMs = 0;
+
+    // Authoring tools; they need neither a display nor a sound device.
+    bool check = false;
+    bool trace = false;
+    std::string scriptPath = "data/script.txt";
+    std::vector<unsigned> traceDt{16}; // the last entry repeats
+    bool traceFrameLimit = false;
+    unsigned long traceFrames = 0;
+    std::vector<int> traceScenes{0, 1, 2, 3, 4, 5};
+
     std::string error; // set when the command line cannot be used
 };
 

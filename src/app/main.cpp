@@ -1,4 +1,5 @@
 // The demo program.
+#include "app/AuthoringTools.h"
 #include "app/Entry.h"
 #include "app/Options.h"
 
@@ -15,5 +16,9 @@ int main(int argc, char** argv)
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (options.check)
+        return RunCheck(options);
+    if (options.trace)
+        return RunTrace(options, stdout);
     return RunDemo(options);
 }

@@ -1,0 +1,122 @@
+// Script checking and frame-by-frame tracing, without a window.
+#include "app/AuthoringTools.h"
+
+#include "app/Options.h"
+#include "script/CheckingHost.h"
+#include "script/Script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The shortest text that reads back to the same double; JSON has no
+// infinity, so 1e999 stands for it (it reads back as infinity).
+void PrintDouble(std::FILE* out, double value)
+{
+    if (std::isnan(value)) {
+        std::fputs("null", out);
+        return;
+    }
+    if (std::isinf(value)) {
+        std::fputs(value > 0 ? "1e999" : "-1e999", out);
+        return;
+    }
+    char text[32];
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value)
+            break;
+    }
+    std::fputs(text, out);
+}
+
+void PrintJsonString(std::FILE* out, const char* text)
+{
+    std::fputc('"', out);
+    for (const char* c = text; *c; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte == '"' || byte == '\\')
+            std::fprintf(out, "\\%c", byte);
+        else if (byte < 0x20)
+            std::fprintf(out, "\\u%04x", byte);
+        else
+            std::fputc(byte, out);
+    }
+    std::fputc('"', out);
+}
+
+void PrintBlock(std::FILE* out, const EffectParams& block)
+{
+    std::fputs("{\"dbl\":[", out);
+    for (int i = 0; i < 10; ++i) {
+        if (i)
+            std::fputc(',', out);
+        PrintDouble(out, block.dbl[i]);
+    }
+    std::fputs("],\"lng\":[", out);
+    for (int i = 0; i < 5; ++i)
+        std::fprintf(out, i ? ",%d" : "%d", static_cast<int>(block.lng[i]));
+    std::fputs("],\"bool\":[", out);
+    for (int i = 0; i < 12; ++i)
+        std::fprintf(out, i ? ",%d" : "%d", block.flag[i] ? 1 : 0);
+    std::fputs("]}", out);
+}
+
+} // namespace
+
+int RunCheck(const Options& options)
+{
+    auto script = std::make_unique<Script>();
+    CheckingHost host(options.scriptPath.c_str(), *script, stderr);
+    script->SetHost(&host);
+    if (!script->Load(options.scriptPath.c_str(), nullptr)) {
+        if (host.Problems() == 0)
+            std::fprintf(stderr, "%s: cannot open the script file\n", options.scriptPath.c_str());
+        return 1;
+    }
+    return host.Problems() == 0 ? 0 : 1;
+}
+
+int RunTrace(const Options& options, std::FILE* out)
+{
+    auto script = std::make_unique<Script>();
+    CheckingHost host(options.scriptPath.c_str(), *script, stderr);
+    script->SetHost(&host);
+    if (!script->Load(options.scriptPath.c_str(), nullptr)) {
+        if (host.Problems() == 0)
+            std::fprintf(stderr, "%s: cannot open the script file\n", options.scriptPath.c_str());
+        return 1;
+    }
+    std::vector<int> scenes = options.traceScenes;
+    std::sort(scenes.begin(), scenes.end());
+    scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
+
+    script->Start();
+    for (unsigned long frame = 1;; ++frame) {
+        if (options.traceFrameLimit && frame > options.traceFrames)
+            break;
+        const size_t step = frame - 1 < options.traceDt.size() ? frame - 1
+                                                                : options.traceDt.size() - 1;
+        const unsigned dt = options.traceDt[step];
+        script->Advance(dt);
+        const bool finished = script->IsFinished();
+        std::fprintf(out, "{\"frame\":%lu,\"dt\":%u,\"now\":%u,\"title\":", frame, dt,
+                     script->Now());
+        PrintJsonString(out, host.Title());
+        std::fprintf(out, ",\"sync\":%s,\"finished\":%s,\"blocks\":{",
+                     script->LastFrameSynced() ? "true" : "false", finished ? "true" : "false");
+        for (size_t i = 0; i < scenes.size(); ++i) {
+            std::fprintf(out, i ? ",\"%d\":" : "\"%d\":", scenes[i]);
+            PrintBlock(out, *script->Params(scenes[i]));
+        }
+        std::fputs("}}\n", out);
+        if (finished)
+            break;
+    }
+    std::fflush(out);
+    return 0;
+}

@@ -1,0 +1,35 @@
+// A script host for the authoring tools: problems are printed as
+// SCRIPT:LINE: MESSAGE with the expanded line below it, asset files are
+// checked (they must exist and be of a known kind) but not decoded, the
+// caption is kept in memory and the music is never touched.
+#pragma once
+
+#include "script/ScriptHost.h"
+
+#include <cstdio>
+#include <string>
+
+class Script;
+
+class CheckingHost final : public ScriptHost {
+public:
+    CheckingHost(const char* scriptPath, const Script& script, std::FILE* out);
+
+    void LineError(const char* message, int lineNumber, const char* line) override;
+    void LoadImage(TextureManager* textures, const char* handle, const char* path) override;
+    void LoadMusic(const char* path) override;
+    void SeekMusic(unsigned ms) override;
+    void SetTitle(const char* text) override;
+
+    int Problems() const { return problems; }
+    const char* Title() const { return title; }
+
+private:
+    void AssetError(const std::string& message);
+
+    std::string scriptPath;
+    const Script& script;
+    std::FILE* out;
+    int problems = 0;
+    char title[100] = "Demo";
+};

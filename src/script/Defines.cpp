@@ -1,0 +1,56 @@
+// The Define command and the textual expansion of every line.
+#include "script/Script.h"
+
+#include "script/TextTokens.h"
+
+namespace {
+
+// A value that holds its own name anywhere but at its very start would be
+// found again inside each replacement, and the expansion would never end.
+bool ExpandsForever(const std::string& name, const std::string& value)
+{
+    return value.find(name, 1) != std::string::npos;
+}
+
+} // namespace
+
+void Script::DefineCommand(std::string rest)
+{
+    const std::string name = NextToken(rest, '=');
+    const std::string value = NextToken(rest, ' ');
+    if (name.empty() || value.empty()) {
+        ReportLineError("Invalid define line");
+        return;
+    }
+    if (ExpandsForever(name, value)) {
+        ReportLineError("Define value contains its own name, so it would expand without end");
+        return;
+    }
+    defines[name] = value;
+}
+
+void Script::ExpandDefines(std::string& line)
+{
+    for (const auto& entry : defines) {
+        ReplaceAll(line, entry.first, entry.second);
+        if (line.size() > MaxExpandedLine)
+            return;
+    }
+}
+
+void Script::ReplaceAll(std::string& line, const std::string& name, const std::string& value)
+{
+    const size_t n = name.size();
+    if (line.size() <= n)
+        return;
+    // Scanning goes on inside each inserted value, one character at a time.
+    for (size_t pos = 0; pos + n <= line.size(); ++pos) {
+        if (line.compare(pos, n, name) == 0) {
+            line.replace(pos, n, value);
+            if (line.size() > MaxExpandedLine)
+                return;
+        }
+    }
+}
+
+std::string& Script::LookUpPrefix(const char* name) { return defines[name]; }

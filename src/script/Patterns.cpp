@@ -1,0 +1,113 @@
+// DefinePattern, UsePattern, DisablePattern and the pattern clock that turns
+// hit rows into sync pulses, one per frame at most.
+#include "script/Script.h"
+
+#include "script/TextTokens.h"
+
+#include <climits>
+#include <cstdlib>
+
+void Script::DefinePatternCommand(std::string rest)
+{
+    const int number = std::atoi(NextToken(rest, ' ').c_str());
+    if (number < 0 || number >= MaxPatterns) {
+        ReportLineError("Pattern id out of range");
+        return;
+    }
+    Pattern& pattern = patterns[number];
+    pattern = Pattern{};
+    // rest is the cell text, already trimmed; spaces inside it are hits.
+    pattern.length = static_cast<int>(rest.size() < Pattern::MaxRows ? rest.size()
+                                                                     : Pattern::MaxRows);
+    for (int i = 0; i < pattern.length; ++i)
+        pattern.cells[i] = rest[i] == '.' ? 0 : 1;
+}
+
+void Script::UsePatternCommand(std::string rest, unsigned time)
+{
+    const int number = std::atoi(NextToken(rest, ' ').c_str());
+    if (number < 0 || number >= MaxPatterns) {
+        ReportLineError("Pattern id out of range");
+        return;
+    }
+    if (!RoomForEvent())
+        return;
+    ScriptEvent& event = events[eventCount++];
+    event = ScriptEvent{};
+    event.kind = EventPattern;
+    event.lngValue = number;
+    event.start = event.end = time;
+    patternUses.push_back({number, lineNumber, currentLine});
+}
+
+void Script::DisablePatternCommand(unsigned time)
+{
+    if (!RoomForEvent())
+        return;
+    ScriptEvent& event = events[eventCount++];
+    event = ScriptEvent{};
+    event.kind = EventPattern;
+    event.lngValue = -1;
+    event.start = event.end = time;
+}
+
+// A pattern without rows cannot be played (its rows are counted modulo its
+// length), so each use of one is reported on its UsePattern line.
+void Script::CheckUsedPatterns()
+{
+    const int savedLine = lineNumber;
+    const std::string savedText = currentLine;
+    for (const PatternUse& use : patternUses) {
+        if (patterns[use.pattern].length > 0)
+            continue;
+        lineNumber = use.lineNumber;
+        currentLine = use.line;
+        ReportLineError("Pattern used but not defined (it has no rows)");
+    }
+    lineNumber = savedLine;
+    currentLine = savedText;
+    patternUses.clear();
+}
+
+bool Script::RunPatternClock(unsigned dt, int switchTo)
+{
+    patternPosition = static_cast<float>(static_cast<double>(patternPosition) +
+                                         static_cast<double>(dt) * rowsPerMs);
+    bool sync = false;
+    if (currentPattern >= 0) {
+        const Pattern& pattern = patterns[currentPattern];
+        const int row = patternPosition >= static_cast<float>(INT_MAX - 1)
+                            ? INT_MAX - 1
+                            : static_cast<int>(patternPosition);
+        if (pattern.length > 0 && row > lastRow) {
+            // Count the hits of rows lastRow+1 .. row: whole cycles at once,
+            // the remainder row by row.
+            long long count = 0;
+            long long rows = static_cast<long long>(row) - lastRow;
+            int r = lastRow + 1;
+            const long long cycles = rows / pattern.length;
+            if (cycles > 0) {
+                int hitsPerCycle = 0;
+                for (int i = 0; i < pattern.length; ++i)
+                    hitsPerCycle += pattern.cells[i];
+                count += cycles * hitsPerCycle;
+                r += static_cast<int>(cycles * pattern.length);
+            }
+            for (; r <= row; ++r)
+                count += pattern.cells[r % pattern.length];
+            const long long total = pendingSyncs + count;
+            pendingSyncs = total > INT_MAX ? INT_MAX : static_cast<int>(total);
+        }
+        lastRow = row;
+    }
+    currentPattern = switchTo;
+    if (pendingSyncs > 0) {
+        sync = true;
+        --pendingSyncs;
+    }
+    const std::uint8_t value = sync ? 1 : 0;
+    if (blocks[0].flag[ParamsSyncFlag] != value)
+        for (EffectParams& block : blocks)
+            block.flag[ParamsSyncFlag] = value;
+    return sync;
+}

@@ -1,0 +1,185 @@
+// Script loading, line dispatch, tempo and time values.
+#include "script/Script.h"
+
+#include "script/ScriptHost.h"
+#include "script/TextTokens.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Truncates toward zero and keeps the low 32 bits, so that a negative time
+// reads back as a negative signed number.
+unsigned TimeFromDouble(double t)
+{
+    if (std::isnan(t))
+        return 0;
+    if (t >= 9.2e18)
+        t = 9.2e18;
+    if (t <= -9.2e18)
+        t = -9.2e18;
+    return static_cast<unsigned>(static_cast<std::uint64_t>(static_cast<std::int64_t>(t)));
+}
+
+} // namespace
+
+Script::Script() : host(&DefaultScriptHost())
+{
+    defines["RUNNING"] = "bool.0";
+    defines["RUN"] = "bool.0 true";
+    defines["STOP"] = "bool.0 false";
+    SetBPM(125, 4);
+}
+
+Script::~Script() = default;
+
+void Script::SetHost(ScriptHost* newHost) { host = newHost ? newHost : &DefaultScriptHost(); }
+
+bool Script::Load(const char* path, TextureManager* registry)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return LoadText(contents.str(), registry);
+}
+
+bool Script::LoadText(const std::string& text, TextureManager* registry)
+{
+    loadOk = true;
+    lineNumber = 1;
+    textures = registry;
+
+    size_t begin = 0;
+    for (;;) {
+        const size_t lf = text.find('\n', begin);
+        const bool last = lf == std::string::npos;
+        size_t end = last ? text.size() : lf;
+        // A CR right before the LF belongs to the line end.
+        if (!last && end > begin && text[end - 1] == '\r')
+            --end;
+        std::string line(text, begin, end - begin);
+        // Lines are C strings to the language: a NUL byte ends the line.
+        const size_t nul = line.find('\0');
+        if (nul != std::string::npos)
+            line.resize(nul);
+
+        const std::string raw = line;
+        ExpandDefines(line);
+        if (line.size() > MaxExpandedLine) {
+            currentLine = raw;
+            ReportLineError("Line too long after define expansion");
+        } else {
+            currentLine = line;
+            Dispatch(line, NoTime);
+        }
+        ++lineNumber;
+        if (last)
+            break;
+        begin = lf + 1;
+    }
+    CheckUsedPatterns();
+    return loadOk;
+}
+
+void Script::Dispatch(std::string line, unsigned time)
+{
+    // Time prefixes repeat; the loop stands for the command calling itself
+    // with the rest of the line, so the last prefix counts.
+    for (;;) {
+        if (line.empty())
+            return;
+        const std::string token = NextToken(line, ' ');
+        if (token == "LoadImage")
+            return LoadImageCommand(line);
+        if (token == "Define")
+            return DefineCommand(line);
+        if (token == "DefinePattern")
+            return DefinePatternCommand(line);
+        if (token == "Set")
+            return SetCommand(line, time);
+        if (token == "Trig")
+            return TrigCommand(line, time);
+        if (token == "Fade")
+            return FadeCommand(line, time);
+        if (token == "UsePattern")
+            return UsePatternCommand(line, time);
+        if (token == "DisablePattern")
+            return DisablePatternCommand(time);
+        if (token == "LoadMusic")
+            return LoadMusicCommand(line);
+        if (token == "Goto") {
+            startPosition = ParseTime(line);
+            return;
+        }
+        if (token == "End") {
+            endTime = ParseTime(line);
+            return;
+        }
+        if (!token.empty() && (token[0] == '#' || token[0] == '=')) {
+            time = ParseTime(token);
+            continue;
+        }
+        if (!token.empty() && token[0] == '/')
+            return; // comment
+        ReportLineError("Syntax error");
+        return;
+    }
+}
+
+void Script::SetBPM(int beatsPerMinute, int beatsPerBar)
+{
+    // Above 60000 beats per minute a beat would last 0 ms, and every time
+    // derived from it (rows, bars) would divide by zero.
+    if (beatsPerMinute <= 0 || beatsPerMinute > 60000) {
+        ReportLineError("Invalid BPM");
+        return;
+    }
+    if (beatsPerBar <= 0)
+        beatsPerBar = 4;
+    msPerBeat = static_cast<double>(60000 / beatsPerMinute);
+    msPerBar = beatsPerBar * msPerBeat;
+    rowsPerMs = static_cast<float>(1.0 / msPerBeat * 4.0);
+}
+
+unsigned Script::ParseTime(const std::string& text) const
+{
+    if (text.empty())
+        return 0;
+    if (text[0] == '#') {
+        std::string rest = text.substr(1);
+        const std::string barPart = NextToken(rest, '.');
+        const int bar = std::atoi(barPart.c_str());
+        const double beat = rest.empty() ? 0.0 : std::atof(rest.c_str());
+        return TimeFromDouble(static_cast<double>(bar) * msPerBar + beat * msPerBeat);
+    }
+    if (text[0] == '=')
+        return static_cast<unsigned>(std::atoi(text.c_str() + 1));
+    return 0;
+}
+
+void Script::ReportLineError(const char* message)
+{
+    loadOk = false;
+    host->LineError(message, lineNumber, currentLine.c_str());
+}
+
+const EffectParams* Script::Params(int index) const
+{
+    assert(index >= 0 && index < MaxScenes && "Params: scene numbers run from 0 to 63");
+    return &blocks[index];
+}
+
+bool Script::IsFinished() const { return now >= endTime; }
+
+const std::string* Script::Define(const std::string& name) const
+{
+    const auto found = defines.find(name);
+    return found == defines.end() ? nullptr : &found->second;
+}

@@ -1,0 +1,38 @@
+// The records the script builds at load time and playback walks: timed
+// events (Set, Trig, Fade, pattern switches) and rhythm patterns.
+#pragma once
+
+#include <cstdint>
+
+enum EventKind {
+    EventSet = 0,
+    EventFade = 1,
+    EventDone = 2,
+    EventPattern = 3,
+    EventTrig = 4,
+    EventTrigRelease = 5,
+};
+
+enum ValueType { ValueDbl = 0, ValueLng = 1, ValueBool = 2 };
+
+struct ScriptEvent {
+    std::int32_t scene = 0;
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+    std::int32_t kind = EventDone;
+    std::int32_t valueType = ValueDbl;
+    double dblValue = 0.0;   // a Fade keeps its change per millisecond here
+    std::int32_t lngValue = 0; // a pattern switch keeps its pattern number here
+    std::uint8_t boolValue = 0;
+    double fadeFrom = 0.0;
+    std::int32_t slot = 0;
+};
+
+struct Pattern {
+    static constexpr int MaxRows = 128;
+    std::int32_t length = 0;
+    std::uint8_t cells[MaxRows] = {};
+};
+
+// The time of a line without a time prefix; an event stored with it is never reached.
+constexpr std::uint32_t NoTime = 4294967295u;

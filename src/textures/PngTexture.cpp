@@ -1,0 +1,38 @@
+// PNG pictures: decoded by the platform's reader, uploaded here.
+#include "textures/PngTexture.h"
+
+#include "platform/PlatformPng.h"
+
+#include <epoxy/gl.h>
+
+bool PngTexture::Load(const char* path)
+{
+    PngImage image;
+    if (!PlatformReadPng(path, image))
+        return true;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum format = image.channels == 4 ? GL_RGBA : GL_RGB;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), image.width, image.height, 0,
+                 format, GL_UNSIGNED_BYTE, image.pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    id = name;
+    width = image.width;
+    height = image.height;
+    depth = image.depth;
+    return true;
+}
+
+bool PngTexture::Release() { return true; }
+
+void PngTexture::Bind()
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, id);
+}

@@ -1,0 +1,13 @@
+// A square texture that no file fills: made by Create with undefined
+// contents, filled by its maker (pixel upload or frame-buffer copy).
+#pragma once
+
+#include "textures/Texture.h"
+
+class RawTexture : public Texture {
+public:
+    bool Create(int size, int components, unsigned wrap);
+    bool Load(const char* path) override;
+    bool Release() override;
+    void Bind() override;
+};

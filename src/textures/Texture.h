@@ -1,0 +1,26 @@
+// One GL texture behind three operations: load from a file, release, bind.
+// The video fields serve video textures only and are driven by their player.
+#pragma once
+
+#include <cstdint>
+
+class Texture {
+public:
+    Texture() = default;
+    virtual ~Texture() = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    virtual bool Load(const char* path) = 0;
+    virtual bool Release() = 0;
+    virtual void Bind() = 0;
+
+    std::int32_t playMode = 0;
+    std::uint32_t id = 0;
+    std::int32_t width = 0; // the picture's size, not the GL allocation's
+    std::int32_t height = 0;
+    std::int32_t depth = 0;
+    std::int32_t frameCount = 0;
+    float position = 0.0f;
+    float msPerFrame = 0.0f;
+};
