@@ -68,29 +68,36 @@ void PrintBlock(std::FILE* out, const EffectParams& block)
 
 } // namespace
 
-int RunCheck(const Options& options)
+namespace {
+
+// Loads the script through a checking host; false when the load failed.
+bool LoadChecked(Script& script, CheckingHost& host, const Options& options, std::FILE* err)
+{
+    script.SetHost(&host);
+    if (script.Load(options.scriptPath.c_str(), nullptr))
+        return true;
+    if (host.Problems() == 0)
+        std::fprintf(err, "%s: cannot open the script file\n", options.scriptPath.c_str());
+    return false;
+}
+
+} // namespace
+
+int RunCheck(const Options& options, std::FILE* err)
 {
     auto script = std::make_unique<Script>();
-    CheckingHost host(options.scriptPath.c_str(), *script, stderr);
-    script->SetHost(&host);
-    if (!script->Load(options.scriptPath.c_str(), nullptr)) {
-        if (host.Problems() == 0)
-            std::fprintf(stderr, "%s: cannot open the script file\n", options.scriptPath.c_str());
+    CheckingHost host(options.scriptPath.c_str(), *script, err);
+    if (!LoadChecked(*script, host, options, err))
         return 1;
-    }
     return host.Problems() == 0 ? 0 : 1;
 }
 
-int RunTrace(const Options& options, std::FILE* out)
+int RunTrace(const Options& options, std::FILE* out, std::FILE* err)
 {
     auto script = std::make_unique<Script>();
-    CheckingHost host(options.scriptPath.c_str(), *script, stderr);
-    script->SetHost(&host);
-    if (!script->Load(options.scriptPath.c_str(), nullptr)) {
-        if (host.Problems() == 0)
-            std::fprintf(stderr, "%s: cannot open the script file\n", options.scriptPath.c_str());
+    CheckingHost host(options.scriptPath.c_str(), *script, err);
+    if (!LoadChecked(*script, host, options, err))
         return 1;
-    }
     std::vector<int> scenes = options.traceScenes;
     std::sort(scenes.begin(), scenes.end());
     scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());

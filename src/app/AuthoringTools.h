@@ -5,5 +5,6 @@
 
 struct Options;
 
-int RunCheck(const Options& options);
-int RunTrace(const Options& options, std::FILE* out);
+// Problems go to err as SCRIPT:LINE: MESSAGE; the trace's lines go to out.
+int RunCheck(const Options& options, std::FILE* err);
+int RunTrace(const Options& options, std::FILE* out, std::FILE* err);

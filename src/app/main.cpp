@@ -17,8 +17,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (options.check)
-        return RunCheck(options);
+        return RunCheck(options, stderr);
     if (options.trace)
-        return RunTrace(options, stdout);
+        return RunTrace(options, stdout, stderr);
     return RunDemo(options);
 }

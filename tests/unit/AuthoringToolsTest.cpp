@@ -1,0 +1,160 @@
+// demo --check and demo --trace, through their entry functions.
+#include "app/AuthoringTools.h"
+#include "app/Options.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string WriteScript(const std::string& name, const std::string& text)
+{
+    const std::string path = ::testing::TempDir() + name;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    return path;
+}
+
+std::string ReadAll(std::FILE* file)
+{
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    return text;
+}
+
+Options ParseArgs(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "demo");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    return ParseOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+struct Output {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Output RunTool(const std::vector<std::string>& args)
+{
+    const Options options = ParseArgs(args);
+    EXPECT_TRUE(options.error.empty()) << options.error;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = options.check ? RunCheck(options, err) : RunTrace(options, out, err);
+    Output result{status, ReadAll(out), ReadAll(err)};
+    std::fclose(out);
+    std::fclose(err);
+    return result;
+}
+
+TEST(CheckTool, ReportsEachProblemInEditorFormat)
+{
+    const std::string path =
+        WriteScript("check.txt", "// fine\n=0 Set scene.0.RUN\n bad\nDefine A\n"
+                                 "LoadImage pic missing.png\nLoadImage vid missing.avi\n"
+                                 "LoadImage doc notes.txt\nLoadMusic missing.ogg 120 4\n");
+    const Output r = RunTool({"--check", path});
+    EXPECT_EQ(r.status, 1);
+    const std::string expected =
+        path + ":3: Syntax error\n     bad\n" + path + ":4: Invalid define line\n    Define A\n" +
+        path + ":5: Cannot open picture file missing.png\n    LoadImage pic missing.png\n" + path +
+        ":6: Failed to open an AVI stream\n    LoadImage vid missing.avi\n" + path +
+        ":7: Unknown picture type (not .png or .avi): notes.txt\n    LoadImage doc notes.txt\n" +
+        path +
+        ":8: Error in VelSounds::LoadStream: The file could not be opened.\n"
+        "    LoadMusic missing.ogg 120 4\n";
+    EXPECT_EQ(r.err, expected);
+}
+
+TEST(CheckTool, CleanScriptAndExistingAssetsPass)
+{
+    const std::string picture = WriteScript("pic.png", "not decoded by the check");
+    const std::string music = WriteScript("song.ogg", "not decoded either");
+    const std::string text = "LoadImage pic " + picture + "\nLoadMusic " + music +
+                             " 125 4\n=0 Set scene.0.RUN\n";
+    const Output r = RunTool({"--check", WriteScript("clean.txt", text)});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+
+    const std::string wrong = WriteScript("song.xyz", "x");
+    const Output w = RunTool({"--check", WriteScript("wrong.txt", "LoadMusic " + wrong + " 1 1")});
+    EXPECT_EQ(w.status, 1);
+    EXPECT_NE(w.err.find("The file's format is not recognised/supported."), std::string::npos);
+}
+
+TEST(CheckTool, MissingScriptFileFails)
+{
+    const Output r = RunTool({"--check", "no/such/script.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "no/such/script.txt: cannot open the script file\n");
+}
+
+TEST(TraceTool, OneJsonLinePerFrameUntilTheEnd)
+{
+    const std::string path = WriteScript(
+        "trace.txt", "=10 Set scene.3.RUN\n=0 Set scene.3.dbl.1 0.1\n=0 Set scene.3.lng.4 -7\n"
+                     "=20 Trig scene.3.bool.2\nEnd =30\n");
+    const Output r = RunTool({"--trace", path, "--dt", "0,10", "--scenes", "3"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string block = R"("lng":[0,0,0,0,-7],"bool":)";
+    const std::string expected =
+        R"({"frame":1,"dt":0,"now":0,"title":"Demo","sync":false,"finished":false,"blocks":{"3":{"dbl":[0,0.1,0,0,0,0,0,0,0,0],)" +
+        block + R"([0,0,0,0,0,0,0,0,0,0,0,0]}}})" + "\n" +
+        R"({"frame":2,"dt":10,"now":10,"title":"Position: #0, FPS: 100","sync":false,"finished":false,"blocks":{"3":{"dbl":[0,0.1,0,0,0,0,0,0,0,0],)" +
+        block + R"([1,0,0,0,0,0,0,0,0,0,0,0]}}})" + "\n" +
+        R"({"frame":3,"dt":10,"now":20,"title":"Position: #0, FPS: 100","sync":false,"finished":false,"blocks":{"3":{"dbl":[0,0.1,0,0,0,0,0,0,0,0],)" +
+        block + R"([1,0,1,0,0,0,0,0,0,0,0,0]}}})" + "\n" +
+        R"({"frame":4,"dt":10,"now":30,"title":"Position: #0, FPS: 100","sync":false,"finished":true,"blocks":{"3":{"dbl":[0,0.1,0,0,0,0,0,0,0,0],)" +
+        block + R"([1,0,0,0,0,0,0,0,0,0,0,0]}}})" + "\n";
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST(TraceTool, FrameLimitDefaultScenesAndRoundTripDoubles)
+{
+    const std::string path = WriteScript(
+        "trace2.txt", "=0 Set scene.0.dbl.0 0.3\n=0 Fade scene.0.dbl.1 from 0 to 1 time =3\n");
+    const Output r = RunTool({"--trace", path, "--frames", "2", "--dt", "1"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2);
+    EXPECT_NE(r.out.find(R"("blocks":{"0":{"dbl":[0.3,0.33333333333333331,)"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(R"("5":{)"), std::string::npos);
+    EXPECT_EQ(r.out.find(R"("6":{)"), std::string::npos);
+}
+
+TEST(TraceTool, FailedLoadPrintsNothingOnStdout)
+{
+    const Output r = RunTool({"--trace", WriteScript("bad.txt", "oops\n")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(":1: Syntax error\n    oops\n"), std::string::npos);
+}
+
+TEST(Options, BadCommandLinesAreRefused)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {"--nonsense"},         {"--fixed-step"},        {"--fixed-step", "x"},
+        {"--trace"},            {"--trace", "s", "--dt", "1,,2"},
+        {"--trace", "s", "--scenes", "64"}, {"--trace", "s", "--dt", "0"},
+        {"--windowed", "--fullscreen"},
+    };
+    for (const auto& args : bad)
+        EXPECT_FALSE(ParseArgs(args).error.empty()) << args[0];
+    const Options ok = ParseArgs({"--trace", "s", "--dt", "16,17,0", "--frames", "9"});
+    EXPECT_TRUE(ok.error.empty());
+    EXPECT_EQ(ok.traceDt, (std::vector<unsigned>{16, 17, 0}));
+}
+
+} // namespace
