@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -128,8 +129,11 @@ TEST(TraceTool, FrameLimitDefaultScenesAndRoundTripDoubles)
     const Output r = RunTool({"--trace", path, "--frames", "2", "--dt", "1"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2);
-    EXPECT_NE(r.out.find(R"("blocks":{"0":{"dbl":[0.3,0.33333333333333331,)"), std::string::npos)
-        << r.out;
+    const std::string head = R"("blocks":{"0":{"dbl":[0.3,)";
+    const size_t at = r.out.find(head);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    // The printed fade value reads back to exactly the double the timeline holds.
+    EXPECT_EQ(std::strtod(r.out.c_str() + at + head.size(), nullptr), 1.0 / 3.0 * 1.0);
     EXPECT_NE(r.out.find(R"("5":{)"), std::string::npos);
     EXPECT_EQ(r.out.find(R"("6":{)"), std::string::npos);
 }
