@@ -10,7 +10,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 "$demo" --batch 2>"$tmp/stderr" &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^(Demo|Position: .*)$' | head -n 1)
+wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^(Demo|Position: .*)$' | head -n 1)
 [ -n "$wid" ] || { echo "FAIL: no window appeared"; kill "$pid"; exit 1; }
 sleep 0.5
 # What a window manager sends for the close button.

@@ -11,7 +11,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 "$demo" --batch 2>"$tmp/stderr" &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^(Demo|Position: .*)$' | head -n 1)
+wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^(Demo|Position: .*)$' | head -n 1)
 if [ -z "$wid" ]; then
   echo "FAIL: no window appeared"; kill "$pid" 2>/dev/null; cat "$tmp/stderr"; exit 1
 fi
