@@ -43,6 +43,12 @@ int PlatformMessageBox(const char* caption, const char* text, BoxIcon icon, BoxB
     if (batchMode)
         return PrintBox(caption, text, buttons);
 
+    // SDL tries an external dialog program first unless the X11 driver is
+    // named; where X11 is there, its own box needs nothing else installed.
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (SDL_getenv("DISPLAY") && !(driver && *driver))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+
     SDL_MessageBoxButtonData ok[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
          BoxResultOk, "OK"},
