@@ -2,12 +2,13 @@
 #include "app/Demo.h"
 
 #include "app/Globals.h"
+#include "app/LoadingScreen.h"
 #include "effects/Effect.h"
 #include "sound/VelSounds.h"
 
 #include <epoxy/gl.h>
 
-Demo::Demo() : effectCount(0) {}
+Demo::Demo(const char* path) : scriptPath(path), effectCount(0) {}
 
 Demo::~Demo() = default;
 
@@ -19,13 +20,17 @@ void Demo::AddEffect(Effect* effect)
 
 int Demo::Init()
 {
-    if (!script.Load("data/script.txt", &textures))
+    LoadingScreen loading;
+    loading.Load("data/png/load.png"); // a missing picture stops nothing
+    loading.FadeIn();
+    if (!script.Load(scriptPath, &textures))
         return 1;
     for (int i = 0; i < effectCount; ++i) {
         effects[i]->textures = &textures;
         if (effects[i]->Init() != 0)
             return 1;
     }
+    loading.FadeOut();
     GetSounds().Play();
     lastTime = TimeMs();
     script.Start();

@@ -13,7 +13,8 @@ class Demo : public Application {
 public:
     static constexpr int MaxEffects = 64;
 
-    Demo();
+    // The script is "data/script.txt" unless another file is named.
+    explicit Demo(const char* scriptPath = "data/script.txt");
     virtual ~Demo();
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
@@ -25,11 +26,13 @@ public:
     void AddEffect(Effect* effect);
     int EffectCount() const { return effectCount; }
     const Script& Timeline() const { return script; }
+    TextureManager& Textures() { return textures; }
 
 private:
     Effect* effects[MaxEffects];
     TextureManager textures;
     Script script;
+    const char* scriptPath;
     unsigned lastTime = 0;
     int effectCount = 0;
 };

@@ -2,6 +2,13 @@
 #include "app/Entry.h"
 
 #include "app/Demo.h"
+#include "app/FrameRecorder.h"
+#include "effects/BackgroundEffect.h"
+#include "effects/MoleculeEffect.h"
+#include "effects/ParticleEffect.h"
+#include "effects/PostProcessEffect.h"
+#include "effects/PupilEffect.h"
+#include "effects/RoadEffect.h"
 #include "app/Globals.h"
 #include "app/Options.h"
 #include "app/RunLoop.h"
@@ -39,13 +46,33 @@ int RunDemo(const Options& options)
         return 1;
     }
 
+    FrameRecorder recorder;
+    if (!options.framesTo.empty() && !recorder.Start(options.framesTo))
+        return 1;
+
     int code;
     {
         Demo demo;
+        BackgroundEffect background;
+        PupilEffect pupil;
+        PostProcessEffect postProcess;
+        RoadEffect road;
+        ParticleEffect particles;
+        MoleculeEffect molecule;
+        // The order of adding gives the scene numbers the script addresses.
+        demo.AddEffect(&background);
+        demo.AddEffect(&road);
+        demo.AddEffect(&molecule);
+        demo.AddEffect(&pupil);
+        demo.AddEffect(&particles);
+        demo.AddEffect(&postProcess);
         code = RunApplication(demo, EndOnEscape);
         if (const char* text = RunResultMessage(code))
             ShowError(text);
     }
+    recorder.Stop();
+    if (recorder.Failed())
+        return 1;
     // A failed run must not look like a successful one to the caller.
     return (code == RunInitFailed || code == RunShutdownFailed || code == RunFrameError) ? 1 : 0;
 }

@@ -61,6 +61,12 @@ Options ParseOptions(int argc, char** argv)
             }
             options.fixedStep = true;
             ++i;
+        } else if (!std::strcmp(arg, "--frames-to")) {
+            if (i + 1 >= argc || IsOption(argv[i + 1])) {
+                options.error = "--frames-to needs a folder";
+                return options;
+            }
+            options.framesTo = argv[++i];
         } else if (!std::strcmp(arg, "--check")) {
             options.check = true;
             if (i + 1 < argc && !IsOption(argv[i + 1]))
@@ -129,6 +135,7 @@ const char* UsageText()
            "                    CAPTION: TEXT\n"
            "  --fixed-step MS   advance the frame clock by exactly MS milliseconds per\n"
            "                    frame instead of measuring it\n"
+           "  --frames-to DIR   write every presented frame to DIR/000001.png, ...\n"
            "  --help            show this text\n"
            "\n"
            "Tools for script authors (no display or sound device needed):\n"

@@ -13,6 +13,7 @@ struct Options {
     bool batch = false;
     bool fixedStep = false;
     unsigned fixedStepMs = 0;
+    std::string framesTo; // folder for every presented frame; empty: none
 
     // Authoring tools; they need neither a display nor a sound device.
     bool check = false;

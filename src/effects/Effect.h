@@ -4,12 +4,13 @@
 // not registered.
 #pragma once
 
+#include "gl/GLState.h"
 #include "script/EffectParams.h"
 
 class TextureManager;
 
 class Effect {
-public:
+  public:
     virtual int Init() = 0;
     virtual int Shutdown() = 0;
     virtual void Render() = 0;
@@ -17,7 +18,8 @@ public:
 
     TextureManager* textures = nullptr;
     alignas(8) EffectParams params{};
+    GLState gl; // built with the effect, so only while a GL context is current
 
-protected:
+  protected:
     ~Effect() = default;
 };

@@ -88,8 +88,17 @@ void GLWindow::Resize(int newWidth, int newHeight)
 
 void GLWindow::SwapBuffers()
 {
-    if (window)
-        PlatformSwapBuffers(window);
+    if (!window)
+        return;
+    if (presentHook)
+        presentHook(presentHookUser);
+    PlatformSwapBuffers(window);
+}
+
+void GLWindow::SetPresentHook(PresentHook hook, void* user)
+{
+    presentHook = hook;
+    presentHookUser = user;
 }
 
 void GLWindow::SetTitle(const char* text)

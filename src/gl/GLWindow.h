@@ -20,6 +20,10 @@ public:
     void SwapBuffers();
     void SetTitle(const char* text);
 
+    // Called with the back buffer complete, right before each swap.
+    using PresentHook = void (*)(void* user);
+    void SetPresentHook(PresentHook hook, void* user);
+
     // The caption last set (kept also while there is no window).
     const char* Title() const { return title; }
     bool IsCreated() const { return created; }
@@ -37,4 +41,6 @@ private:
     bool fullscreen = false;
     bool created = false;
     char title[256] = "";
+    PresentHook presentHook = nullptr;
+    void* presentHookUser = nullptr;
 };

@@ -10,6 +10,11 @@ namespace {
 
 constexpr png_uint_32 MaxSide = 16384;
 
+// A broken picture is not announced: the caller shows it untextured.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void QuietWarning(png_structp, png_const_charp) {}
+
 struct Decoding {
     PngImage* image;
     std::vector<png_bytep> rows;
@@ -17,7 +22,8 @@ struct Decoding {
 
 bool Decode(std::FILE* file, Decoding* decoding)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -80,4 +86,53 @@ bool PlatformReadPng(const char* path, PngImage& image)
     if (!ok)
         image = PngImage{};
     return ok;
+}
+
+namespace {
+
+struct Writing {
+    int width;
+    int height;
+    const std::uint8_t* pixels;
+};
+
+bool Encode(std::FILE* file, const Writing* writing)
+{
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(writing->width),
+                 static_cast<png_uint_32>(writing->height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    const size_t stride = static_cast<size_t>(writing->width) * 3;
+    for (int y = writing->height - 1; y >= 0; --y)
+        png_write_row(png, writing->pixels + static_cast<size_t>(y) * stride);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+bool PlatformWritePng(const char* path, int width, int height, const std::uint8_t* rgbBottomUp)
+{
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return false;
+    const Writing writing{width, height, rgbBottomUp};
+    const bool ok = Encode(file, &writing);
+    return std::fclose(file) == 0 && ok;
 }

@@ -17,3 +17,7 @@ struct PngImage {
 
 // False (and image left empty) for a missing, truncated or corrupt file.
 bool PlatformReadPng(const char* path, PngImage& image);
+
+// Writes 8-bit RGB pixels (rows tightly packed, bottom row first, as GL reads
+// them) to a PNG file, top row first as image files are. False on failure.
+bool PlatformWritePng(const char* path, int width, int height, const std::uint8_t* rgbBottomUp);

@@ -1,0 +1,55 @@
+// Frames to PNG files.
+#include "app/FrameRecorder.h"
+
+#include "app/Globals.h"
+#include "gl/GLWindow.h"
+#include "platform/PlatformPng.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <epoxy/gl.h>
+#include <sys/stat.h>
+
+bool FrameRecorder::Start(const std::string& path)
+{
+    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "demo: cannot create the folder %s: %s\n", path.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    folder = path;
+    frame = 0;
+    recording = true;
+    GetWindow().SetPresentHook(&FrameRecorder::OnPresent, this);
+    return true;
+}
+
+void FrameRecorder::Stop()
+{
+    if (!recording)
+        return;
+    GetWindow().SetPresentHook(nullptr, nullptr);
+    recording = false;
+}
+
+void FrameRecorder::OnPresent(void* user) { static_cast<FrameRecorder*>(user)->WriteFrame(); }
+
+void FrameRecorder::WriteFrame()
+{
+    const int width = GetWindow().width;
+    const int height = GetWindow().height;
+    pixels.resize(static_cast<size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+
+    char name[32];
+    std::snprintf(name, sizeof name, "/%06lu.png", ++frame);
+    const std::string path = folder + name;
+    if (!PlatformWritePng(path.c_str(), width, height, pixels.data()) && !failed) {
+        failed = true; // said once; the run goes on
+        std::fprintf(stderr, "demo: cannot write %s\n", path.c_str());
+    }
+}

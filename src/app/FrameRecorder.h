@@ -1,0 +1,29 @@
+// Writes every presented frame to DIR/000001.png, DIR/000002.png, ...: the
+// window's pixels, RGB, top row first. For screenshots and for looking at
+// a moment of the presentation; with a fixed time step, runs repeat exactly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FrameRecorder {
+public:
+    // Creates the folder when it does not exist; false with a message on stderr.
+    bool Start(const std::string& folder);
+    void Stop();
+    ~FrameRecorder() { Stop(); }
+
+    unsigned long FramesWritten() const { return frame; }
+    bool Failed() const { return failed; }
+
+private:
+    static void OnPresent(void* user);
+    void WriteFrame();
+
+    std::string folder;
+    std::vector<std::uint8_t> pixels;
+    unsigned long frame = 0;
+    bool recording = false;
+    bool failed = false;
+};

@@ -1,0 +1,149 @@
+// GL render helpers.
+#include "gl/GLState.h"
+
+#include "app/Globals.h"
+#include "gl/GLWindow.h"
+#include "textures/Texture.h"
+
+#include <epoxy/gl.h>
+// GLU after epoxy, which stands in for the GL header GLU would include.
+#include <GL/glu.h>
+
+static_assert(BlendAlpha.source == GL_SRC_ALPHA && BlendAlpha.destination == GL_ONE_MINUS_SRC_ALPHA,
+              "BlendAlpha is source alpha, one minus source alpha");
+static_assert(BlendAdd.source == GL_SRC_ALPHA && BlendAdd.destination == GL_ONE,
+              "BlendAdd is source alpha, one");
+
+GLState::GLState()
+    // A positive near plane (GLU needs one): a tenth of a unit keeps the
+    // depth test meaningful, so true depth decides what a 3-D model hides.
+    : width(640.0), height(480.0), fieldOfView(45.0), nearPlane(0.1), farPlane(100.0)
+{
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+}
+
+void GLState::Clear(float r, float g, float b)
+{
+    glClearColor(r, g, b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLState::Ortho() { gluOrtho2D(0.0, width, 0.0, height); }
+
+void GLState::Perspective() { gluPerspective(fieldOfView, width / height, nearPlane, farPlane); }
+
+void GLState::PushMatrix() { glPushMatrix(); }
+
+void GLState::PopMatrix() { glPopMatrix(); }
+
+void GLState::EnableBlend(unsigned source, unsigned destination)
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(source, destination);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GLState::DisableBlend()
+{
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GLState::SphereMap(bool on)
+{
+    if (on) {
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+    } else {
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+    }
+}
+
+void GLState::DrawQuad(QuadRect rect, Texture* texture)
+{
+    texture->Bind();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(rect.left, rect.bottom);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(rect.left, rect.top);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(rect.right, rect.top);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(rect.right, rect.bottom);
+    glEnd();
+}
+
+void GLState::DrawCentred(Texture* texture, float scale)
+{
+    const float hw = static_cast<float>(texture->width) * 0.5f * scale;
+    const float hh = static_cast<float>(texture->height) * 0.5f * scale;
+    texture->Bind();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(320.0f - hw, 240.0f - hh);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(320.0f - hw, 240.0f + hh);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(320.0f + hw, 240.0f + hh);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(320.0f + hw, 240.0f - hh);
+    glEnd();
+}
+
+void GLState::DrawFullScreen(Texture* texture)
+{
+    texture->Bind();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(0, 0);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2i(0, 480);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2i(640, 480);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2i(640, 0);
+    glEnd();
+}
+
+void GLState::DrawFullScreenShifted(Texture* texture, float u, float v, float inset)
+{
+    const float s0 = inset + u;
+    const float t0 = inset + v;
+    const float s1 = (1.0f - inset) + u;
+    const float t1 = (1.0f - inset) + v;
+    texture->Bind();
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, t0);
+    glVertex2i(0, 0);
+    glTexCoord2f(s0, t1);
+    glVertex2i(0, 480);
+    glTexCoord2f(s1, t1);
+    glVertex2i(640, 480);
+    glTexCoord2f(s1, t0);
+    glVertex2i(640, 0);
+    glEnd();
+}
+
+void GLState::CopyToTexture(Texture* texture, unsigned internalFormat)
+{
+    texture->Bind();
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, internalFormat, 0, 0, texture->width, texture->width, 0);
+}
+
+void GLState::SetViewport(int viewportWidth, int viewportHeight)
+{
+    if (viewportWidth <= 0)
+        viewportWidth = GetWindow().width;
+    if (viewportHeight <= 0)
+        viewportHeight = GetWindow().height;
+    glViewport(0, 0, viewportWidth, viewportHeight);
+}
