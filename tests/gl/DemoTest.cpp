@@ -1,0 +1,185 @@
+// The demo's start-up and per-frame walk with recording effects, the
+// loading screen's fades, and the background effect.
+#include "GLHelpers.h"
+
+#include "app/Demo.h"
+#include "app/Globals.h"
+#include "app/LoadingScreen.h"
+#include "effects/BackgroundEffect.h"
+#include "gl/GLWindow.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string WriteScript(const std::string& name, const std::string& text)
+{
+    const std::string path = ::testing::TempDir() + name;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+    return path;
+}
+
+struct Journal {
+    std::vector<std::string> lines;
+};
+
+class RecordingEffect final : public Effect {
+public:
+    RecordingEffect(const char* effectName, Journal& log, int init = 0)
+        : name(effectName), journal(log), initResult(init)
+    {
+    }
+    virtual ~RecordingEffect() = default;
+
+    int Init() override
+    {
+        journal.lines.push_back(name + ".init" + (textures ? "+registry" : ""));
+        return initResult;
+    }
+    int Shutdown() override
+    {
+        journal.lines.push_back(name + ".shutdown");
+        return 0;
+    }
+    int Update(unsigned dt) override
+    {
+        journal.lines.push_back(name + ".update" + std::to_string(dt) + " lng0=" +
+                                std::to_string(params.lng[0]));
+        params.flag[0] = flipRunFlag ? !params.flag[0] : params.flag[0];
+        return 0;
+    }
+    void Render() override { journal.lines.push_back(name + ".render"); }
+
+    bool flipRunFlag = false;
+
+private:
+    std::string name;
+    Journal& journal;
+    int initResult;
+};
+
+TEST(Demo, EveryEffectUpdatesEveryFrameAndRendersOnTheTimelinesRunFlag)
+{
+    SetFixedTimeStep(16);
+    const std::string script = WriteScript("demo.txt", "=0 Set scene.0.RUN\n"
+                                                       "=0 Set scene.1.lng.0 5\n"
+                                                       "=20 Set scene.1.RUN\n"
+                                                       "End =32\n");
+    Journal journal;
+    RecordingEffect a("a", journal);
+    RecordingEffect b("b", journal);
+    a.flipRunFlag = true; // its own copy says stop; the timeline says run
+    b.flipRunFlag = true; // its own copy says run; the timeline says stop at first
+    Demo demo(script.c_str());
+    demo.AddEffect(&a);
+    demo.AddEffect(&b);
+    ASSERT_EQ(demo.Init(), 0);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.init+registry", "b.init+registry"}));
+    journal.lines.clear();
+
+    EXPECT_EQ(demo.Frame(), FrameContinue);
+    EXPECT_EQ(demo.Frame(), FrameFinished); // the last frame is still drawn
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{
+                                 "a.update16 lng0=0", "a.render", "b.update16 lng0=5",
+                                 "a.update16 lng0=0", "a.render", "b.update16 lng0=5",
+                                 "b.render"}));
+    journal.lines.clear();
+    EXPECT_EQ(demo.Shutdown(), 0);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.shutdown", "b.shutdown"}));
+}
+
+TEST(Demo, FailingInitStopsAtThatEffectAndABadScriptStopsBeforeAny)
+{
+    SetFixedTimeStep(16);
+    const std::string script = WriteScript("ok.txt", "");
+    Journal journal;
+    RecordingEffect a("a", journal);
+    RecordingEffect b("b", journal, 1);
+    RecordingEffect c("c", journal);
+    Demo demo(script.c_str());
+    demo.AddEffect(&a);
+    demo.AddEffect(&b);
+    demo.AddEffect(&c);
+    EXPECT_EQ(demo.Init(), 1);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.init+registry", "b.init+registry"}));
+    EXPECT_EQ(c.textures, nullptr);
+
+    journal.lines.clear();
+    Demo broken(WriteScript("bad.txt", "nonsense\n").c_str());
+    broken.AddEffect(&c);
+    EXPECT_EQ(broken.Init(), 1);
+    EXPECT_TRUE(journal.lines.empty());
+}
+
+TEST(Demo, SixtyFifthEffectIsIgnored)
+{
+    Journal journal;
+    RecordingEffect effect("e", journal);
+    Demo demo;
+    for (int i = 0; i < 70; ++i)
+        demo.AddEffect(&effect);
+    EXPECT_EQ(demo.EffectCount(), 64);
+}
+
+// Records the centre pixel of every presented frame.
+struct Brightness {
+    std::vector<int> centre;
+    static void Hook(void* user)
+    {
+        static_cast<Brightness*>(user)->centre.push_back(ReadPixel(400, 300)[0]);
+    }
+};
+
+TEST(LoadingScreen, FadesInAndOutOverOneHundredAndOneFramesEach)
+{
+    const std::string picture = WriteTwoColourPng("load.png", 256, 256, {200, 200, 200},
+                                                  {200, 200, 200});
+    Brightness seen;
+    GetWindow().SetPresentHook(&Brightness::Hook, &seen);
+    {
+        LoadingScreen screen;
+        screen.Load(picture.c_str());
+        screen.FadeIn();
+        ASSERT_EQ(seen.centre.size(), 101u);
+        EXPECT_EQ(seen.centre.front(), 0);
+        EXPECT_GE(seen.centre.back(), 199);
+        // Half size: 128 of the 640 units, 160 of the window's 800 pixels.
+        EXPECT_EQ(ReadPixel(400 + 78, 300)[0], seen.centre.back());
+        EXPECT_EQ(ReadPixel(400 + 82, 300)[0], 0);
+        for (size_t i = 1; i < seen.centre.size(); ++i)
+            EXPECT_GE(seen.centre[i], seen.centre[i - 1]);
+        seen.centre.clear();
+        screen.FadeOut();
+    }
+    GetWindow().SetPresentHook(nullptr, nullptr);
+    ASSERT_EQ(seen.centre.size(), 101u);
+    EXPECT_GE(seen.centre.front(), 199);
+    EXPECT_LE(seen.centre.back(), 2);
+}
+
+TEST(BackgroundEffect, ClearsTheWholeWindowAndSetsASquareViewport)
+{
+    BackgroundEffect background;
+    glViewport(0, 0, 800, 600);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    background.params.lng[0] = 300;
+    background.Render();
+    glFinish();
+    EXPECT_EQ(ReadPixel(700, 500), (Rgb{0, 0, 0})); // the clear ignores the viewport
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 300);
+    EXPECT_EQ(viewport[3], 300);
+    background.params.lng[0] = -1;
+    background.Render();
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 600);
+}
+
+} // namespace
