@@ -1,6 +1,7 @@
 // Texture registry.
 #include "textures/TextureManager.h"
 
+#include "textures/AviTexture.h"
 #include "textures/PngTexture.h"
 #include "textures/RawTexture.h"
 
@@ -33,6 +34,8 @@ bool TextureManager::LoadTexture(const char* name, const char* path)
     Texture* texture = nullptr;
     if (extension == "png")
         texture = new PngTexture;
+    else if (extension == "avi")
+        texture = new AviTexture;
     if (!texture)
         return false;
     texture->Load(path); // a texture that failed to load is registered all the same

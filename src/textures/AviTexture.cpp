@@ -1,0 +1,68 @@
+// Video textures: a frame is decoded only when the position reaches another one.
+#include "textures/AviTexture.h"
+
+#include "app/Globals.h"
+#include "platform/PlatformVideo.h"
+
+#include <epoxy/gl.h>
+
+AviTexture::~AviTexture() { Release(); }
+
+bool AviTexture::Load(const char* path)
+{
+    Release();
+    VideoInfo info;
+    const VideoOpenResult result = PlatformOpenVideo(path, Side, &video, info);
+    if (result == VideoNoStream) {
+        ShowError("Failed to open an AVI stream");
+        return false;
+    }
+    if (result == VideoNoDecoder) {
+        ShowError("Failed to open an AVI frame");
+        return false;
+    }
+    width = info.width;
+    height = info.height;
+    frameCount = info.frameCount;
+    msPerFrame = frameCount > 0 ? static_cast<float>(info.durationMs / frameCount) : 0.0f;
+
+    pixels.assign(static_cast<size_t>(Side) * Side * 3, 0); // starts black
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    id = name;
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, Side, Side, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    position = 0.0f;
+    playMode = 2;
+    lastFrame = -1;
+    return true;
+}
+
+bool AviTexture::Release()
+{
+    PlatformCloseVideo(video);
+    video = nullptr;
+    return true;
+}
+
+void AviTexture::Bind()
+{
+    const int frame = static_cast<int>(position);
+    if (video && frame != lastFrame) {
+        // A frame that cannot be decoded leaves the previous picture in place.
+        if (PlatformDecodeFrame(video, frame, pixels.data())) {
+            ++framesDecoded;
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Side, Side, GL_RGB, GL_UNSIGNED_BYTE,
+                            pixels.data());
+        }
+        lastFrame = frame;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, id);
+}

@@ -1,0 +1,32 @@
+// A video clip as a texture: one 512 by 512 RGB GL texture that shows the
+// frame at `position` (whole frames) whenever it is bound. It does not move
+// by itself; the effect that plays it moves `position` and `playMode`
+// (2 ping-pong forwards, 3 backwards).
+#pragma once
+
+#include "textures/Texture.h"
+
+#include <cstdint>
+#include <vector>
+
+struct PlatformVideo;
+
+class AviTexture : public Texture {
+public:
+    static constexpr int Side = 512;
+
+    AviTexture() = default;
+    virtual ~AviTexture();
+
+    bool Load(const char* path) override;
+    bool Release() override;
+    void Bind() override;
+
+    int FramesDecoded() const { return framesDecoded; }
+
+private:
+    PlatformVideo* video = nullptr;
+    std::vector<std::uint8_t> pixels;
+    int lastFrame = -1;
+    int framesDecoded = 0;
+};
