@@ -8,14 +8,17 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 int lastError = AudioOk;
 bool started = false;
 int outputFrequency = 44100;
-std::vector<Mix_Music*> streams;
+// A plain array, not a container: the music player is destroyed at process
+// exit, after objects with destructors in other files may be gone.
+constexpr unsigned MaxStreams = 256;
+Mix_Music* streams[MaxStreams];
+unsigned streamCount = 0;
 
 constexpr int BytesPerFrame = 4; // 16-bit stereo
 
@@ -27,7 +30,7 @@ int SetError(int code)
 
 Mix_Music* Lookup(unsigned stream)
 {
-    if (stream == 0 || stream > streams.size())
+    if (stream == 0 || stream > streamCount)
         return nullptr;
     return streams[stream - 1];
 }
@@ -101,9 +104,9 @@ void PlatformAudioFree()
     if (!started)
         return;
     Mix_HaltMusic();
-    for (Mix_Music* music : streams)
-        Mix_FreeMusic(music);
-    streams.clear();
+    for (unsigned i = 0; i < streamCount; ++i)
+        Mix_FreeMusic(streams[i]);
+    streamCount = 0;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -118,12 +121,14 @@ unsigned PlatformAudioOpenStream(const char* path)
     if (!file)
         return SetError(errno == ENOMEM ? AudioErrorMemory : AudioErrorFileOpen), 0;
     std::fclose(file);
+    if (streamCount == MaxStreams)
+        return SetError(AudioErrorMemory), 0;
     Mix_Music* music = Mix_LoadMUS(path);
     if (!music)
         return SetError(AudioErrorFileForm), 0;
-    streams.push_back(music);
+    streams[streamCount++] = music;
     SetError(AudioOk);
-    return static_cast<unsigned>(streams.size());
+    return streamCount;
 }
 
 bool PlatformAudioPlay(unsigned stream, bool restart)
