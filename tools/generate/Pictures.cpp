@@ -96,10 +96,12 @@ void Text(cairo_t* cr, const char* text, double size, double x, double y, bool b
     cairo_show_text(cr, text);
 }
 
+// Drawn at half its size: 512 by 256 of the 640 by 480 screen.
 bool Loading(const std::string& dir)
 {
-    Picture p(512, 256, false);
+    Picture p(1024, 512, false);
     cairo_t* cr = p.cr;
+    cairo_scale(cr, 2.0, 2.0);
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 256);
     cairo_pattern_add_color_stop_rgb(sky, 0, 0.02, 0.03, 0.10);
     cairo_pattern_add_color_stop_rgb(sky, 1, 0.10, 0.04, 0.16);
