@@ -145,7 +145,8 @@ TEST(PngReader, MissingTruncatedAndCorruptFilesGiveNothing)
     const auto writeVariant = [&](const char* name, std::vector<char> data) {
         const std::string path = ::testing::TempDir() + name;
         std::FILE* out = std::fopen(path.c_str(), "wb");
-        std::fwrite(data.data(), 1, data.size(), out);
+        if (!data.empty())
+            std::fwrite(data.data(), 1, data.size(), out);
         std::fclose(out);
         return path;
     };
