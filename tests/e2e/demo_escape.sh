@@ -22,6 +22,11 @@ case "$title" in
   *) echo "FAIL: unexpected title '$title'"; kill "$pid"; exit 1 ;;
 esac
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+# Keys pressed and released while the demo loads do not count: wait for playback.
+for _ in $(seq 1 200); do
+  case "$(xdotool getwindowname "$wid" 2>/dev/null)" in "Position: #"*) break ;; esac
+  sleep 0.1
+done
 xdotool key Escape
 for _ in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break

@@ -27,6 +27,11 @@ wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^(Demo
 geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/{print $2}')
 [ "$geometry" = "800x600" ] || { echo "FAIL: client area $geometry"; exit 1; }
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+# Keys pressed and released while the demo loads do not count: wait for playback.
+for _ in $(seq 1 200); do
+  case "$(xdotool getwindowname "$wid" 2>/dev/null)" in "Position: #"*) break ;; esac
+  sleep 0.1
+done
 xdotool key Escape
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 wait "$pid"
