@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# --frames-to writes every presented frame as an 800x600 RGB PNG, the
+# loading screen's 202 frames first: black, then the picture centred.
+set -u
+demo="$1"
+[ -n "${DISPLAY:-}" ] || { echo "no display; run under xvfb-run"; exit 77; }
+export SDL_AUDIODRIVER=dummy
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+"$demo" --batch --fixed-step 5000 --frames-to "$tmp/frames" 2>"$tmp/stderr"
+status=$?
+[ "$status" -eq 0 ] || { echo "FAIL: status $status"; cat "$tmp/stderr"; exit 1; }
+[ ! -s "$tmp/stderr" ] || { echo "FAIL: stderr:"; cat "$tmp/stderr"; exit 1; }
+count=$(ls "$tmp/frames" | wc -l)
+# 202 loading frames, then one frame per 5 s step until the end at bar 76 (145.92 s).
+[ "$count" -eq $((202 + 30)) ] || { echo "FAIL: $count frames"; exit 1; }
+[ -f "$tmp/frames/000001.png" ] && [ -f "$tmp/frames/000232.png" ] || { echo "FAIL: names"; exit 1; }
+info=$(identify -format '%w %h %[channels]' "$tmp/frames/000101.png")
+case "$info" in "800 600 srgb"*) ;; *) echo "FAIL: $info"; exit 1 ;; esac
+mean() { convert "$1" -crop "$2" -colorspace Gray -format '%[fx:int(mean*255)]' info:; }
+[ "$(mean "$tmp/frames/000001.png" 800x600+0+0)" -eq 0 ] || { echo "FAIL: first frame not black"; exit 1; }
+centre=$(mean "$tmp/frames/000101.png" 100x40+350+280)
+corner=$(mean "$tmp/frames/000101.png" 100x80+0+0)
+[ "$centre" -gt 20 ] && [ "$corner" -eq 0 ] || { echo "FAIL: centre $centre corner $corner"; exit 1; }
+# The loading picture (1024x512 at half size: 512x256 of 640x480) spans
+# x 80..720 and y 140..460 of the window; the band just above it is black.
+[ "$(mean "$tmp/frames/000101.png" 600x10+100+125)" -eq 0 ] || { echo "FAIL: picture too tall"; exit 1; }
+echo "ok: $count frames"
