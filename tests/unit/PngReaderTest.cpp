@@ -10,7 +10,7 @@
 
 namespace {
 
-struct PngSpec {
+struct PngLayout {
     const char* name;
     int colorType;
     int bitDepth;
@@ -20,43 +20,43 @@ struct PngSpec {
 };
 
 // A 4 by 2 picture: the top row "first colour", the bottom row "second colour".
-std::string WritePng(const PngSpec& spec)
+std::string WritePng(const PngLayout& layout)
 {
-    const std::string path = ::testing::TempDir() + spec.name + ".png";
+    const std::string path = ::testing::TempDir() + layout.name + ".png";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, 4, 2, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, 4, 2, layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (spec.palette) {
+    if (layout.palette) {
         png_color colors[2] = {{255, 0, 0}, {0, 0, 255}};
         png_set_PLTE(png, info, colors, 2);
     }
-    if (spec.transparency) {
+    if (layout.transparency) {
         png_byte alpha[1] = {0};
         png_color_16 grey{};
-        png_set_tRNS(png, info, spec.palette ? alpha : nullptr, spec.palette ? 1 : 0,
-                     spec.palette ? nullptr : &grey);
+        png_set_tRNS(png, info, layout.palette ? alpha : nullptr, layout.palette ? 1 : 0,
+                     layout.palette ? nullptr : &grey);
     }
     png_write_info(png, info);
     const int passes = png_set_interlace_handling(png);
     const int channels = png_get_channels(png, info);
-    const int bytesPerSample = spec.bitDepth == 16 ? 2 : 1;
+    const int bytesPerSample = layout.bitDepth == 16 ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < 2; ++y) {
             std::vector<png_byte> row(64, 0);
             for (int x = 0; x < 4; ++x) {
-                if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
+                if (layout.colorType == PNG_COLOR_TYPE_PALETTE) {
                     // 1-bit or 8-bit indices: 0 on top, 1 below.
-                    if (spec.bitDepth == 8)
+                    if (layout.bitDepth == 8)
                         row[x] = static_cast<png_byte>(y);
                     else if (y == 1)
                         row[0] = 0xF0;
                     continue;
                 }
-                if (spec.colorType == PNG_COLOR_TYPE_GRAY && spec.bitDepth == 1) {
+                if (layout.colorType == PNG_COLOR_TYPE_GRAY && layout.bitDepth == 1) {
                     if (y == 1)
                         row[0] = 0xF0; // white below, black on top
                     continue;
@@ -65,9 +65,9 @@ std::string WritePng(const PngSpec& spec)
                 const png_byte top = 0xFF, bottom = 0x00;
                 for (int c = 0; c < channels * bytesPerSample; ++c)
                     pixel[c] = y == 0 ? top : bottom;
-                if (spec.colorType == PNG_COLOR_TYPE_RGB_ALPHA)
+                if (layout.colorType == PNG_COLOR_TYPE_RGB_ALPHA)
                     pixel[3] = y == 0 ? 0x80 : 0xFF;
-                if (spec.colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+                if (layout.colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
                     pixel[1] = y == 0 ? 0x40 : 0xFF;
             }
             png_write_row(png, row.data());
@@ -80,7 +80,7 @@ std::string WritePng(const PngSpec& spec)
 }
 
 struct DecodeCase {
-    PngSpec spec;
+    PngLayout layout;
     int channels;
     // First pixel of the top row and of the bottom row, as decoded.
     std::vector<int> top;
@@ -93,10 +93,10 @@ TEST_P(PngColorTypes, DecodeToEightBitRgbOrRgbaBottomRowFirst)
 {
     const DecodeCase& c = GetParam();
     PngImage image;
-    ASSERT_TRUE(PlatformReadPng(WritePng(c.spec).c_str(), image));
+    ASSERT_TRUE(PlatformReadPng(WritePng(c.layout).c_str(), image));
     EXPECT_EQ(image.width, 4);
     EXPECT_EQ(image.height, 2);
-    EXPECT_EQ(image.depth, c.spec.bitDepth);
+    EXPECT_EQ(image.depth, c.layout.bitDepth);
     ASSERT_EQ(image.channels, c.channels);
     ASSERT_EQ(image.pixels.size(), static_cast<size_t>(4 * 2 * c.channels));
     const size_t stride = static_cast<size_t>(4 * c.channels);
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0, 255}},
         DecodeCase{{"palette1trns", PNG_COLOR_TYPE_PALETTE, 1, false, true, true}, 4,
                    {255, 0, 0, 0}, {0, 0, 255, 255}}),
-    [](const ::testing::TestParamInfo<DecodeCase>& info) { return info.param.spec.name; });
+    [](const ::testing::TestParamInfo<DecodeCase>& info) { return info.param.layout.name; });
 
 TEST(PngReader, MissingTruncatedAndCorruptFilesGiveNothing)
 {
