@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
-# Closing the window ends the run without a message and with status 0.
+# Asked for full screen on a display that has no 800x600 mode, the demo
+# silently opens a normal 800x600 window at the top-left corner; closing it
+# (what a window manager sends for the close button) ends the run without a
+# message and with status 0.
 set -u
+source "$(dirname "$0")/lib.bash"
 demo="$1"
 helpers="$2"
-[ -n "${DISPLAY:-}" ] || { echo "no display; run under xvfb-run"; exit 77; }
-export SDL_AUDIODRIVER=dummy
+require_display
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+trap 'rm -rf "$tmp"; kill "$pid" 2>/dev/null' EXIT
 
-"$demo" --batch 2>"$tmp/stderr" &
+"$demo" --batch --fullscreen 2>"$tmp/stderr" &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^(Demo|Position: .*)$' | head -n 1)
-[ -n "$wid" ] || { echo "FAIL: no window appeared"; kill "$pid"; exit 1; }
+wid=$(find_demo_window "$pid")
+[ -n "$wid" ] || { echo "FAIL: no window appeared"; exit 1; }
+if ! xdpyinfo 2>/dev/null | grep -q 'dimensions: *800x600 '; then
+  geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/{print $2}')
+  [ "$geometry" = "800x600" ] || { echo "FAIL: client area $geometry"; exit 1; }
+  position=$(xdotool getwindowgeometry "$wid" | awk '/Position/{print $2}')
+  [ "$position" = "0,0" ] || { echo "FAIL: window at $position"; exit 1; }
+fi
 sleep 0.5
-# What a window manager sends for the close button.
 "$helpers/send_close" "$wid"
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then echo "FAIL: still running"; kill "$pid"; exit 1; fi
+wait_for_exit "$pid" || { echo "FAIL: still running"; exit 1; }
 wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || { echo "FAIL: exit status $status"; cat "$tmp/stderr"; exit 1; }
-[ ! -s "$tmp/stderr" ] || { echo "FAIL: stderr:"; cat "$tmp/stderr"; exit 1; }
+expect_clean_exit $? "$tmp/stderr"
 echo "ok"

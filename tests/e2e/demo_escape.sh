@@ -3,40 +3,25 @@
 # question), shows its window titled "Demo", and Escape ends it: status 0,
 # nothing on stderr.
 set -u
+source "$(dirname "$0")/lib.bash"
 demo="$1"
-[ -n "${DISPLAY:-}" ] || { echo "no display; run under xvfb-run"; exit 77; }
-export SDL_AUDIODRIVER=dummy
+require_display
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+trap 'rm -rf "$tmp"; kill "$pid" 2>/dev/null' EXIT
 
 "$demo" --batch 2>"$tmp/stderr" &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" --name '^(Demo|Position: .*)$' | head -n 1)
-if [ -z "$wid" ]; then
-  echo "FAIL: no window appeared"; kill "$pid" 2>/dev/null; cat "$tmp/stderr"; exit 1
-fi
-sleep 1
+wid=$(find_demo_window "$pid")
+[ -n "$wid" ] || { echo "FAIL: no window appeared"; cat "$tmp/stderr"; exit 1; }
+wait_for_playback "$wid" || { echo "FAIL: playback did not start"; exit 1; }
 title=$(xdotool getwindowname "$wid")
 case "$title" in
-  Demo|"Position: #"*", FPS: "*) ;;
-  *) echo "FAIL: unexpected title '$title'"; kill "$pid"; exit 1 ;;
+  "Position: #"*", FPS: "*) ;;
+  *) echo "FAIL: unexpected title '$title'"; exit 1 ;;
 esac
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-# Keys pressed and released while the demo loads do not count: wait for playback.
-for _ in $(seq 1 200); do
-  case "$(xdotool getwindowname "$wid" 2>/dev/null)" in "Position: #"*) break ;; esac
-  sleep 0.1
-done
 xdotool key Escape
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "FAIL: Escape did not end the run"; kill "$pid"; exit 1
-fi
+wait_for_exit "$pid" || { echo "FAIL: Escape did not end the run"; exit 1; }
 wait "$pid"
-status=$?
-if [ "$status" -ne 0 ]; then echo "FAIL: exit status $status"; cat "$tmp/stderr"; exit 1; fi
-if [ -s "$tmp/stderr" ]; then echo "FAIL: stderr not empty:"; cat "$tmp/stderr"; exit 1; fi
+expect_clean_exit $? "$tmp/stderr"
 echo "ok: title '$title', status 0, stderr empty"

@@ -2,16 +2,14 @@
 # --frames-to writes every presented frame as an 800x600 RGB PNG, the
 # loading screen's 202 frames first: black, then the picture centred.
 set -u
+source "$(dirname "$0")/lib.bash"
 demo="$1"
-[ -n "${DISPLAY:-}" ] || { echo "no display; run under xvfb-run"; exit 77; }
-export SDL_AUDIODRIVER=dummy
+require_display
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 "$demo" --batch --fixed-step 5000 --frames-to "$tmp/frames" 2>"$tmp/stderr"
-status=$?
-[ "$status" -eq 0 ] || { echo "FAIL: status $status"; cat "$tmp/stderr"; exit 1; }
-[ ! -s "$tmp/stderr" ] || { echo "FAIL: stderr:"; cat "$tmp/stderr"; exit 1; }
+expect_clean_exit $? "$tmp/stderr"
 count=$(ls "$tmp/frames" | wc -l)
 # 202 loading frames, then one frame per 5 s step until the end at bar 76 (145.92 s).
 [ "$count" -eq $((202 + 30)) ] || { echo "FAIL: $count frames"; exit 1; }
