@@ -1,6 +1,8 @@
 // Message boxes: SDL's modal box, or stderr in batch mode.
 #include "platform/PlatformMessageBox.h"
 
+#include "platform/PlatformDialogFocus.h"
+
 #include <SDL.h>
 #include <cstdio>
 
@@ -72,6 +74,7 @@ int PlatformMessageBox(const char* caption, const char* text, BoxIcon icon, BoxB
         data.buttons = ok;
     }
     int answer = -1;
+    DialogFocus focus(caption);
     if (SDL_ShowMessageBox(&data, &answer) != 0)
         return PrintBox(caption, text, buttons);
     return answer < 0 ? DefaultAnswer(buttons) : answer;

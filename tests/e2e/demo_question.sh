@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without options the display question comes first, before any window;
 # Enter answers No (the default), and the demo opens its 800x600 window.
+# Escape, once playback runs, ends it.
 set -u
 source "$(dirname "$0")/lib.bash"
 demo="$1"
@@ -20,7 +21,7 @@ done
 if xdotool search --pid "$pid" --name '^(Demo|Position: .*)$' >/dev/null 2>&1; then
   echo "FAIL: the window exists before the question is answered"; exit 1
 fi
-xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box"
+# No window manager runs here: the question takes the keyboard focus itself.
 xdotool key Return
 wid=$(find_demo_window "$pid")
 [ -n "$wid" ] || { echo "FAIL: no window after the answer"; exit 1; }
