@@ -25,8 +25,6 @@ public:
 
     void AddEffect(Effect* effect);
     int EffectCount() const { return effectCount; }
-    const Script& Timeline() const { return script; }
-    TextureManager& Textures() { return textures; }
 
 private:
     Effect* effects[MaxEffects];

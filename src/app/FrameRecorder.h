@@ -14,7 +14,6 @@ public:
     void Stop();
     ~FrameRecorder() { Stop(); }
 
-    unsigned long FramesWritten() const { return frame; }
     bool Failed() const { return failed; }
 
 private:

@@ -26,8 +26,6 @@ public:
 
     // The caption last set (kept also while there is no window).
     const char* Title() const { return title; }
-    bool IsCreated() const { return created; }
-    bool IsFullscreen() const { return fullscreen; }
 
     int width = 0;
     int height = 0;

@@ -82,8 +82,6 @@ int PlatformMessageBox(const char* caption, const char* text, BoxIcon icon, BoxB
 
 void PlatformSetBatchMode(bool batch) { batchMode = batch; }
 
-bool PlatformBatchMode() { return batchMode; }
-
 BoxSink PlatformSetBoxSink(BoxSink sink, void* user, void** previousUser)
 {
     BoxSink previous = boxSink;

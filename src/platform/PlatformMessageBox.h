@@ -16,7 +16,6 @@ using BoxSink = int (*)(const char* caption, const char* text, void* user);
 int PlatformMessageBox(const char* caption, const char* text, BoxIcon icon, BoxButtons buttons);
 
 void PlatformSetBatchMode(bool batch);
-bool PlatformBatchMode();
 
 // Pass a null sink to remove it. Returns the sink that was installed before.
 BoxSink PlatformSetBoxSink(BoxSink sink, void* user, void** previousUser = nullptr);
