@@ -106,8 +106,8 @@ int RunTrace(const Options& options, std::FILE* out, std::FILE* err)
     for (unsigned long frame = 1;; ++frame) {
         if (options.traceFrameLimit && frame > options.traceFrames)
             break;
-        const size_t step = frame - 1 < options.traceDt.size() ? frame - 1
-                                                                : options.traceDt.size() - 1;
+        const size_t step =
+            frame - 1 < options.traceDt.size() ? frame - 1 : options.traceDt.size() - 1;
         const unsigned dt = options.traceDt[step];
         script->Advance(dt);
         const bool finished = script->IsFinished();

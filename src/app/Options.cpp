@@ -25,8 +25,8 @@ bool ParseList(const char* text, std::vector<unsigned>& values)
     size_t begin = 0;
     for (;;) {
         const size_t comma = list.find(',', begin);
-        const std::string item = list.substr(begin, comma == std::string::npos ? std::string::npos
-                                                                                 : comma - begin);
+        const std::string item =
+            list.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
         unsigned value = 0;
         if (!ParseUnsigned(item.c_str(), value))
             return false;

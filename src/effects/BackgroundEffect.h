@@ -6,7 +6,7 @@
 #include "effects/Effect.h"
 
 class BackgroundEffect : public Effect {
-  public:
+public:
     virtual ~BackgroundEffect() = default;
     int Init() override { return 0; }
     int Shutdown() override { return 0; }

@@ -10,7 +10,7 @@
 class TextureManager;
 
 class Effect {
-  public:
+public:
     virtual int Init() = 0;
     virtual int Shutdown() = 0;
     virtual void Render() = 0;
@@ -20,6 +20,6 @@ class Effect {
     alignas(8) EffectParams params{};
     GLState gl; // built with the effect, so only while a GL context is current
 
-  protected:
+protected:
     ~Effect() = default;
 };

@@ -9,6 +9,7 @@ const char* const textureNames[] = {"metal"};
 
 } // namespace
 
-int MoleculeEffect::Init() {
+int MoleculeEffect::Init()
+{
     return LookUpTextures(textures, textureNames, pictures, TextureCount);
 }

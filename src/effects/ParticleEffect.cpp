@@ -9,6 +9,7 @@ const char* const textureNames[] = {"particle", "particle2"};
 
 } // namespace
 
-int ParticleEffect::Init() {
+int ParticleEffect::Init()
+{
     return LookUpTextures(textures, textureNames, pictures, TextureCount);
 }

@@ -8,7 +8,7 @@
 class Texture;
 
 class ParticleEffect : public Effect {
-  public:
+public:
     static constexpr int TextureCount = 2;
 
     virtual ~ParticleEffect() = default;
@@ -17,6 +17,6 @@ class ParticleEffect : public Effect {
     void Render() override {}
     int Update(unsigned) override { return 0; }
 
-  private:
+private:
     Texture* pictures[TextureCount] = {};
 };

@@ -9,6 +9,7 @@ const char* const textureNames[] = {"noise"};
 
 } // namespace
 
-int PostProcessEffect::Init() {
+int PostProcessEffect::Init()
+{
     return LookUpTextures(textures, textureNames, pictures, TextureCount);
 }

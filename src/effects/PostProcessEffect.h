@@ -8,7 +8,7 @@
 class Texture;
 
 class PostProcessEffect : public Effect {
-  public:
+public:
     static constexpr int TextureCount = 1;
 
     virtual ~PostProcessEffect() = default;
@@ -17,6 +17,6 @@ class PostProcessEffect : public Effect {
     void Render() override {}
     int Update(unsigned) override { return 0; }
 
-  private:
+private:
     Texture* pictures[TextureCount] = {};
 };

@@ -12,6 +12,4 @@ const char* const textureNames[] = {
 
 } // namespace
 
-int PupilEffect::Init() {
-    return LookUpTextures(textures, textureNames, pictures, TextureCount);
-}
+int PupilEffect::Init() { return LookUpTextures(textures, textureNames, pictures, TextureCount); }

@@ -8,7 +8,7 @@
 class Texture;
 
 class PupilEffect : public Effect {
-  public:
+public:
     static constexpr int TextureCount = 20;
 
     virtual ~PupilEffect() = default;
@@ -17,6 +17,6 @@ class PupilEffect : public Effect {
     void Render() override {}
     int Update(unsigned) override { return 0; }
 
-  private:
+private:
     Texture* pictures[TextureCount] = {};
 };

@@ -9,11 +9,10 @@ std::uint32_t state = 1;
 
 } // namespace
 
-int Rand() {
+int Rand()
+{
     state = state * 214013u + 2531011u;
     return static_cast<int>((state >> 16) & 0x7FFFu);
 }
 
-void ResetRand() {
-    state = 1;
-}
+void ResetRand() { state = 1; }

@@ -9,6 +9,4 @@ const char* const textureNames[] = {"road", "carlights", "clouds"};
 
 } // namespace
 
-int RoadEffect::Init() {
-    return LookUpTextures(textures, textureNames, pictures, TextureCount);
-}
+int RoadEffect::Init() { return LookUpTextures(textures, textureNames, pictures, TextureCount); }

@@ -8,7 +8,7 @@
 class Texture;
 
 class RoadEffect : public Effect {
-  public:
+public:
     static constexpr int TextureCount = 3;
 
     virtual ~RoadEffect() = default;
@@ -17,6 +17,6 @@ class RoadEffect : public Effect {
     void Render() override {}
     int Update(unsigned) override { return 0; }
 
-  private:
+private:
     Texture* pictures[TextureCount] = {};
 };

@@ -6,7 +6,8 @@
 #include <cassert>
 
 int LookUpTextures(const TextureManager* textures, const char* const* names, Texture** found,
-                   int count) {
+                   int count)
+{
     assert(textures && "the demo hands every effect the texture registry before Init");
     for (int i = 0; i < count; ++i) {
         found[i] = textures->Get(names[i]);

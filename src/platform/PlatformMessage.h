@@ -5,7 +5,7 @@
 
 enum MessageKind {
     MessageOther,
-    MessageSize,       // lParam: width in the low word, height in the high word
+    MessageSize, // lParam: width in the low word, height in the high word
     MessageClose,
     MessageKeyDown,    // wParam: virtual-key code
     MessageKeyUp,      // wParam: virtual-key code

@@ -10,8 +10,8 @@
 struct PngImage {
     int width = 0;
     int height = 0;
-    int depth = 0;    // bit depth per channel stated in the file's header
-    int channels = 0; // 3 (RGB) or 4 (RGBA)
+    int depth = 0;                    // bit depth per channel stated in the file's header
+    int channels = 0;                 // 3 (RGB) or 4 (RGBA)
     std::vector<std::uint8_t> pixels; // rows tightly packed, bottom row first
 };
 

@@ -41,9 +41,9 @@ int TimestampToFrame(const PlatformVideo& video, int64_t timestamp)
     const AVStream* stream = video.format->streams[video.stream];
     if (stream->start_time != AV_NOPTS_VALUE)
         timestamp -= stream->start_time;
-    return static_cast<int>(av_rescale_q_rnd(
-        timestamp, timeBase, video.frameDuration,
-        static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX)));
+    return static_cast<int>(
+        av_rescale_q_rnd(timestamp, timeBase, video.frameDuration,
+                         static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX)));
 }
 
 // Decodes the next picture into video.frame; false at the end or on error.
@@ -69,10 +69,9 @@ bool DecodeNext(PlatformVideo& video)
 bool Scale(PlatformVideo& video, std::uint8_t* pixels)
 {
     const AVFrame* f = video.frame;
-    video.scaler = sws_getCachedContext(video.scaler, f->width, f->height,
-                                        static_cast<AVPixelFormat>(f->format), video.side,
-                                        video.side, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr,
-                                        nullptr, nullptr);
+    video.scaler = sws_getCachedContext(
+        video.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), video.side,
+        video.side, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!video.scaler)
         return false;
     const int stride = video.side * 3;
@@ -89,8 +88,7 @@ bool Scale(PlatformVideo& video, std::uint8_t* pixels)
 
 } // namespace
 
-VideoOpenResult PlatformOpenVideo(const char* path, int side, PlatformVideo** out,
-                                  VideoInfo& info)
+VideoOpenResult PlatformOpenVideo(const char* path, int side, PlatformVideo** out, VideoInfo& info)
 {
     *out = nullptr;
     info = VideoInfo{};

@@ -73,8 +73,8 @@ PlatformWindowHandle PlatformCreateWindow(const char* title, int width, int heig
     if (*fullscreen && !FullscreenModeAvailable(width, height, bits))
         *fullscreen = false;
 
-    SDL_Window* window = SDL_CreateWindow(title, 0, 0, width, height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window)
         return nullptr;
     if (*fullscreen && !EnterFullscreen(window, width, height))

@@ -17,8 +17,8 @@ void Script::DefinePatternCommand(std::string rest)
     Pattern& pattern = patterns[number];
     pattern = Pattern{};
     // rest is the cell text, already trimmed; spaces inside it are hits.
-    pattern.length = static_cast<int>(rest.size() < Pattern::MaxRows ? rest.size()
-                                                                     : Pattern::MaxRows);
+    pattern.length =
+        static_cast<int>(rest.size() < Pattern::MaxRows ? rest.size() : Pattern::MaxRows);
     for (int i = 0; i < pattern.length; ++i)
         pattern.cells[i] = rest[i] == '.' ? 0 : 1;
 }

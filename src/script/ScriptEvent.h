@@ -21,7 +21,7 @@ struct ScriptEvent {
     std::uint32_t end = 0;
     std::int32_t kind = EventDone;
     std::int32_t valueType = ValueDbl;
-    double dblValue = 0.0;   // a Fade keeps its change per millisecond here
+    double dblValue = 0.0;     // a Fade keeps its change per millisecond here
     std::int32_t lngValue = 0; // a pattern switch keeps its pattern number here
     std::uint8_t boolValue = 0;
     double fadeFrom = 0.0;

@@ -14,8 +14,8 @@ std::string ThousandLines()
         const int scene = i % 6;
         switch (i % 4) {
         case 0:
-            text += "#" + std::to_string(i / 8) + ".1 Set scene." + std::to_string(scene) +
-                    ".RUN\n";
+            text +=
+                "#" + std::to_string(i / 8) + ".1 Set scene." + std::to_string(scene) + ".RUN\n";
             break;
         case 1:
             text += "=" + std::to_string(i * 50) + " Fade scene." + std::to_string(scene) +

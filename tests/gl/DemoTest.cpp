@@ -47,8 +47,8 @@ public:
     }
     int Update(unsigned dt) override
     {
-        journal.lines.push_back(name + ".update" + std::to_string(dt) + " lng0=" +
-                                std::to_string(params.lng[0]));
+        journal.lines.push_back(name + ".update" + std::to_string(dt) +
+                                " lng0=" + std::to_string(params.lng[0]));
         params.flag[0] = flipRunFlag ? !params.flag[0] : params.flag[0];
         return 0;
     }
@@ -83,10 +83,10 @@ TEST(Demo, EveryEffectUpdatesEveryFrameAndRendersOnTheTimelinesRunFlag)
 
     EXPECT_EQ(demo.Frame(), FrameContinue);
     EXPECT_EQ(demo.Frame(), FrameFinished); // the last frame is still drawn
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{
-                                 "a.update16 lng0=0", "a.render", "b.update16 lng0=5",
-                                 "a.update16 lng0=0", "a.render", "b.update16 lng0=5",
-                                 "b.render"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"a.update16 lng0=0", "a.render", "b.update16 lng0=5",
+                                        "a.update16 lng0=0", "a.render", "b.update16 lng0=5",
+                                        "b.render"}));
     journal.lines.clear();
     EXPECT_EQ(demo.Shutdown(), 0);
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"a.shutdown", "b.shutdown"}));
@@ -136,8 +136,8 @@ struct Brightness {
 
 TEST(LoadingScreen, FadesInAndOutOverOneHundredAndOneFramesEach)
 {
-    const std::string picture = WriteTwoColourPng("load.png", 256, 256, {200, 200, 200},
-                                                  {200, 200, 200});
+    const std::string picture =
+        WriteTwoColourPng("load.png", 256, 256, {200, 200, 200}, {200, 200, 200});
     Brightness seen;
     GetWindow().SetPresentHook(&Brightness::Hook, &seen);
     {

@@ -1,9 +1,9 @@
 // GLState against real GL: state switches, viewport, and where quads land.
 #include "GLHelpers.h"
 
+#include "app/Globals.h"
 #include "gl/GLState.h"
 #include "gl/GLWindow.h"
-#include "app/Globals.h"
 #include "textures/PngTexture.h"
 #include "textures/TextureManager.h"
 
@@ -64,8 +64,8 @@ TEST_F(GLStateTest, ViewportFallsBackToTheWindowSize)
         GLint expected[4];
     };
     const Case cases[] = {
-        {0, 0, {0, 0, 800, 600}},     {512, 0, {0, 0, 512, 600}}, {512, 512, {0, 0, 512, 512}},
-        {-3, 300, {0, 0, 800, 300}},  {300, 300, {0, 0, 300, 300}},
+        {0, 0, {0, 0, 800, 600}},    {512, 0, {0, 0, 512, 600}},   {512, 512, {0, 0, 512, 512}},
+        {-3, 300, {0, 0, 800, 300}}, {300, 300, {0, 0, 300, 300}},
     };
     for (const Case& c : cases) {
         gl.SetViewport(c.w, c.h);
@@ -81,8 +81,8 @@ TEST_F(GLStateTest, ViewportFallsBackToTheWindowSize)
 TEST_F(GLStateTest, CentredQuadCoversItsHalfExtents)
 {
     PngTexture picture;
-    picture.Load(WriteTwoColourPng("white.png", 256, 128, {255, 255, 255}, {255, 255, 255})
-                     .c_str());
+    picture.Load(
+        WriteTwoColourPng("white.png", 256, 128, {255, 255, 255}, {255, 255, 255}).c_str());
     ASSERT_NE(picture.id, 0u);
     struct Case {
         float scale;

@@ -35,13 +35,13 @@ struct PictureCase {
 TEST(GeneratedPictures, SizesAndAlpha)
 {
     const PictureCase cases[] = {
-        {"load", 1024, 512, false},   {"particle", 64, 64, true},   {"particle2", 128, 128, true},
-        {"road", 256, 256, false},    {"carlights", 512, 512, true}, {"clouds", 256, 256, false},
-        {"eye", 512, 512, false},     {"pupil", 64, 64, true},      {"tv", 512, 512, true},
-        {"noise", 256, 256, false},   {"metal", 256, 256, false},   {"text_0", 512, 128, true},
-        {"text_1", 512, 128, true},   {"text_2", 512, 128, true},   {"text_greets", 512, 128, true},
-        {"text_3", 512, 128, true},   {"text_orlan", 512, 64, true}, {"doll1", 128, 256, true},
-        {"doll2", 128, 256, true},    {"doll3", 128, 256, true},    {"doll4", 128, 256, true},
+        {"load", 1024, 512, false}, {"particle", 64, 64, true},    {"particle2", 128, 128, true},
+        {"road", 256, 256, false},  {"carlights", 512, 512, true}, {"clouds", 256, 256, false},
+        {"eye", 512, 512, false},   {"pupil", 64, 64, true},       {"tv", 512, 512, true},
+        {"noise", 256, 256, false}, {"metal", 256, 256, false},    {"text_0", 512, 128, true},
+        {"text_1", 512, 128, true}, {"text_2", 512, 128, true},    {"text_greets", 512, 128, true},
+        {"text_3", 512, 128, true}, {"text_orlan", 512, 64, true}, {"doll1", 128, 256, true},
+        {"doll2", 128, 256, true},  {"doll3", 128, 256, true},     {"doll4", 128, 256, true},
     };
     for (const PictureCase& c : cases) {
         const std::string path = Data + "png/" + c.name + ".png";
@@ -115,8 +115,8 @@ TEST(GeneratedPictures, CloudsAndNoiseTileAlongS)
 
 TEST(GeneratedClips, SizeRateLengthAndLightOnBlack)
 {
-    for (const char* name : {"avi_lungs", "avi_hand", "avi_hand2", "avi_eyes", "avi_face",
-                             "avi_face2"}) {
+    for (const char* name :
+         {"avi_lungs", "avi_hand", "avi_hand2", "avi_eyes", "avi_face", "avi_face2"}) {
         const std::string path = Data + "avi/" + name + ".avi";
         PlatformVideo* video = nullptr;
         VideoInfo info;

@@ -82,8 +82,8 @@ TEST(CheckTool, CleanScriptAndExistingAssetsPass)
 {
     const std::string picture = WriteScript("pic.png", "not decoded by the check");
     const std::string music = WriteScript("song.ogg", "not decoded either");
-    const std::string text = "LoadImage pic " + picture + "\nLoadMusic " + music +
-                             " 125 4\n=0 Set scene.0.RUN\n";
+    const std::string text =
+        "LoadImage pic " + picture + "\nLoadMusic " + music + " 125 4\n=0 Set scene.0.RUN\n";
     const Output r = RunTool({"--check", WriteScript("clean.txt", text)});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -149,9 +149,13 @@ TEST(TraceTool, FailedLoadPrintsNothingOnStdout)
 TEST(Options, BadCommandLinesAreRefused)
 {
     const std::vector<std::vector<std::string>> bad = {
-        {"--nonsense"},         {"--fixed-step"},        {"--fixed-step", "x"},
-        {"--trace"},            {"--trace", "s", "--dt", "1,,2"},
-        {"--trace", "s", "--scenes", "64"}, {"--trace", "s", "--dt", "0"},
+        {"--nonsense"},
+        {"--fixed-step"},
+        {"--fixed-step", "x"},
+        {"--trace"},
+        {"--trace", "s", "--dt", "1,,2"},
+        {"--trace", "s", "--scenes", "64"},
+        {"--trace", "s", "--dt", "0"},
         {"--windowed", "--fullscreen"},
     };
     for (const auto& args : bad)

@@ -31,9 +31,9 @@ struct KeyCase {
 TEST(EventMap, KeysBecomeWindowsVirtualKeys)
 {
     const KeyCase cases[] = {
-        {SDLK_ESCAPE, 27}, {SDLK_a, 'A'},      {SDLK_z, 'Z'},     {SDLK_0, '0'},
-        {SDLK_9, '9'},     {SDLK_RETURN, 13},  {SDLK_SPACE, 32},  {SDLK_LEFT, 0x25},
-        {SDLK_DOWN, 0x28}, {SDLK_F1, 0x70},    {SDLK_F12, 0x7B},  {SDLK_LSHIFT, 0x10},
+        {SDLK_ESCAPE, 27},  {SDLK_a, 'A'},     {SDLK_z, 'Z'},     {SDLK_0, '0'},
+        {SDLK_9, '9'},      {SDLK_RETURN, 13}, {SDLK_SPACE, 32},  {SDLK_LEFT, 0x25},
+        {SDLK_DOWN, 0x28},  {SDLK_F1, 0x70},   {SDLK_F12, 0x7B},  {SDLK_LSHIFT, 0x10},
         {SDLK_RCTRL, 0x11}, {SDLK_KP_5, 0x65}, {SDLK_UNKNOWN, 0},
     };
     for (const KeyCase& c : cases)

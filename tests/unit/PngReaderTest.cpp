@@ -109,26 +109,38 @@ TEST_P(PngColorTypes, DecodeToEightBitRgbOrRgbaBottomRowFirst)
 INSTANTIATE_TEST_SUITE_P(
     Png, PngColorTypes,
     ::testing::Values(
-        DecodeCase{{"rgb8", PNG_COLOR_TYPE_RGB, 8, false, false, false}, 3, {255, 255, 255},
+        DecodeCase{
+            {"rgb8", PNG_COLOR_TYPE_RGB, 8, false, false, false}, 3, {255, 255, 255}, {0, 0, 0}},
+        DecodeCase{{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, false},
+                   4,
+                   {255, 255, 255, 128},
+                   {0, 0, 0, 255}},
+        DecodeCase{
+            {"rgb16", PNG_COLOR_TYPE_RGB, 16, false, false, false}, 3, {255, 255, 255}, {0, 0, 0}},
+        DecodeCase{{"interlaced", PNG_COLOR_TYPE_RGB, 8, true, false, false},
+                   3,
+                   {255, 255, 255},
                    {0, 0, 0}},
-        DecodeCase{{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, false}, 4,
-                   {255, 255, 255, 128}, {0, 0, 0, 255}},
-        DecodeCase{{"rgb16", PNG_COLOR_TYPE_RGB, 16, false, false, false}, 3, {255, 255, 255},
-                   {0, 0, 0}},
-        DecodeCase{{"interlaced", PNG_COLOR_TYPE_RGB, 8, true, false, false}, 3,
-                   {255, 255, 255}, {0, 0, 0}},
-        DecodeCase{{"grey8", PNG_COLOR_TYPE_GRAY, 8, false, false, false}, 3, {255, 255, 255},
-                   {0, 0, 0}},
-        DecodeCase{{"grey1", PNG_COLOR_TYPE_GRAY, 1, false, false, false}, 3, {0, 0, 0},
-                   {255, 255, 255}},
-        DecodeCase{{"greyalpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false, false}, 4,
-                   {255, 255, 255, 64}, {0, 0, 0, 255}},
-        DecodeCase{{"greytrns", PNG_COLOR_TYPE_GRAY, 8, false, false, true}, 4,
-                   {255, 255, 255, 255}, {0, 0, 0, 0}},
-        DecodeCase{{"palette8", PNG_COLOR_TYPE_PALETTE, 8, false, true, false}, 3, {255, 0, 0},
+        DecodeCase{
+            {"grey8", PNG_COLOR_TYPE_GRAY, 8, false, false, false}, 3, {255, 255, 255}, {0, 0, 0}},
+        DecodeCase{
+            {"grey1", PNG_COLOR_TYPE_GRAY, 1, false, false, false}, 3, {0, 0, 0}, {255, 255, 255}},
+        DecodeCase{{"greyalpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false, false},
+                   4,
+                   {255, 255, 255, 64},
+                   {0, 0, 0, 255}},
+        DecodeCase{{"greytrns", PNG_COLOR_TYPE_GRAY, 8, false, false, true},
+                   4,
+                   {255, 255, 255, 255},
+                   {0, 0, 0, 0}},
+        DecodeCase{{"palette8", PNG_COLOR_TYPE_PALETTE, 8, false, true, false},
+                   3,
+                   {255, 0, 0},
                    {0, 0, 255}},
-        DecodeCase{{"palette1trns", PNG_COLOR_TYPE_PALETTE, 1, false, true, true}, 4,
-                   {255, 0, 0, 0}, {0, 0, 255, 255}}),
+        DecodeCase{{"palette1trns", PNG_COLOR_TYPE_PALETTE, 1, false, true, true},
+                   4,
+                   {255, 0, 0, 0},
+                   {0, 0, 255, 255}}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return info.param.layout.name; });
 
 TEST(PngReader, MissingTruncatedAndCorruptFilesGiveNothing)
@@ -155,9 +167,9 @@ TEST(PngReader, MissingTruncatedAndCorruptFilesGiveNothing)
     for (size_t i = 40; i < corrupt.size(); i += 3)
         corrupt[i] = static_cast<char>(corrupt[i] ^ 0x5A);
     std::vector<char> notPng = {'h', 'e', 'l', 'l', 'o'};
-    for (const std::string& path : {writeVariant("truncated.png", truncated),
-                                    writeVariant("corrupt.png", corrupt),
-                                    writeVariant("text.png", notPng), writeVariant("empty.png", {})}) {
+    for (const std::string& path :
+         {writeVariant("truncated.png", truncated), writeVariant("corrupt.png", corrupt),
+          writeVariant("text.png", notPng), writeVariant("empty.png", {})}) {
         image.width = 99;
         EXPECT_FALSE(PlatformReadPng(path.c_str(), image)) << path;
         EXPECT_EQ(image.width, 0) << path;

@@ -20,13 +20,13 @@ TEST(Defines, ExpandAsPlainSubstringsInNameOrder)
         {"Define DIR=data/png/", "LoadImage logo DIRlogo.png", "LoadImage logo data/png/logo.png"},
         {"Define A = 1 2", "x A", "x 1"},
         {"Define SPEED=1.5\nDefine SPEED=2.0", "a 1.5 b", "a 2.0 b"},
-        {"Define AB=x", "AB", "AB"},      // not longer than the name: unchanged
+        {"Define AB=x", "AB", "AB"}, // not longer than the name: unchanged
         {"Define AB=x", "ABAB", "xx"},
         {"Define XY=X\nDefine X=Q", "XY!", "QY!"}, // X comes first: XY never matches
         {"Define B=xC\nDefine C=y", "B.", "xy."},  // later names expand inside values
         {"Define C=xB\nDefine B=y", "C.", "xB."},  // earlier ones do not
-        {"Define X=Xa", "XX.", "XaXa."},   // own name first: scanning moves past it
-        {"Define AB=xA", "ABB.", "xxA."},  // a match across the value's end consumes the line
+        {"Define X=Xa", "XX.", "XaXa."},           // own name first: scanning moves past it
+        {"Define AB=xA", "ABB.", "xxA."}, // a match across the value's end consumes the line
     };
     for (const ExpandCase& c : cases) {
         ScriptUnderTest s;

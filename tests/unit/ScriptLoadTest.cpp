@@ -65,21 +65,26 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"LoadMusic song.ogg -3 4", "Invalid BPM", 1},
         ErrorCase{"Goto 5000\nEnd", nullptr, 0},
         // Faults the language would otherwise let through.
-        ErrorCase{"Define X=aXb", "Define value contains its own name, so it would expand "
-                                  "without end", 1},
-        ErrorCase{"Define X=XX", "Define value contains its own name, so it would expand "
-                                 "without end", 1},
+        ErrorCase{"Define X=aXb",
+                  "Define value contains its own name, so it would expand "
+                  "without end",
+                  1},
+        ErrorCase{"Define X=XX",
+                  "Define value contains its own name, so it would expand "
+                  "without end",
+                  1},
         ErrorCase{"Define X=Xa\n=0 Set scene.0.dbl.0 X", nullptr, 0},
         ErrorCase{"=0 Set scene.64.dbl.0 1", "Scene number out of range (0 to 63)", 1},
         ErrorCase{"=0 Set scene.-1.RUN", "Scene number out of range (0 to 63)", 1},
         ErrorCase{"=0 Set scene.0.dbl.10 1", "Slot index out of range (dbl.0 to dbl.9)", 1},
         ErrorCase{"=0 Set scene.0.lng.5 1", "Slot index out of range (lng.0 to lng.4)", 1},
-        ErrorCase{"=0 Set scene.0.bool.12 true", "Slot index out of range (bool.0 to bool.11)",
-                  1},
+        ErrorCase{"=0 Set scene.0.bool.12 true", "Slot index out of range (bool.0 to bool.11)", 1},
         ErrorCase{"=0 Trig scene.0.dbl.11", nullptr, 0},
         ErrorCase{"=0 Trig scene.0.dbl.12", "Slot index out of range (bool.0 to bool.11)", 1},
-        ErrorCase{"=0 Fade scene.99.dbl.0 from 0 to 1 time =5", "Scene number out of range "
-                                                                "(0 to 63)", 1},
+        ErrorCase{"=0 Fade scene.99.dbl.0 from 0 to 1 time =5",
+                  "Scene number out of range "
+                  "(0 to 63)",
+                  1},
         ErrorCase{"LoadMusic song.ogg 60001 4", "Invalid BPM", 1},
         ErrorCase{"=0 UsePattern 3\nDefinePattern 3 x.", nullptr, 0},
         ErrorCase{"\n=0 UsePattern 3", "Pattern used but not defined (it has no rows)", 2}));
@@ -136,8 +141,7 @@ TEST(ScriptLoad, ThousandEventsFitAndTheNextIsRefused)
     EXPECT_EQ(s->EventCount(), 1000);
     ASSERT_EQ(s.host.errors.size(), 1u);
     EXPECT_EQ(s.host.errors[0].line, 1001);
-    EXPECT_EQ(s.host.errors[0].message,
-              "Too many events: a script holds at most 1000 timed lines");
+    EXPECT_EQ(s.host.errors[0].message, "Too many events: a script holds at most 1000 timed lines");
 }
 
 struct TimeCase {
@@ -148,9 +152,9 @@ struct TimeCase {
 TEST(ParseTime, MusicalAndAbsoluteTimes)
 {
     ScriptUnderTest s;
-    const TimeCase at125[] = {{"#0", 0},        {"#3", 5760},  {"#1.2", 2880}, {"#2.1.5", 4560},
-                              {"=12345", 12345}, {"", 0},      {"5000", 0},    {"#", 0},
-                              {"#1.", 1920},     {"=abc", 0},   {"#0.0.5", 240},  {"#0.1.9", 912}};
+    const TimeCase at125[] = {{"#0", 0},         {"#3", 5760}, {"#1.2", 2880},  {"#2.1.5", 4560},
+                              {"=12345", 12345}, {"", 0},      {"5000", 0},     {"#", 0},
+                              {"#1.", 1920},     {"=abc", 0},  {"#0.0.5", 240}, {"#0.1.9", 912}};
     for (const TimeCase& c : at125)
         EXPECT_EQ(s->ParseTime(c.text), c.ms) << c.text;
     s->SetBPM(140, 4);

@@ -41,10 +41,10 @@ TEST(Events, WorkedExampleStoresWhatTheLinesSay)
 TEST(Events, SlotValuesAndOddSpellings)
 {
     ScriptUnderTest s;
-    ASSERT_TRUE(s.Load("=0 Set scene.0.dbl.x 4.5\n"          // index text x reads as 0
+    ASSERT_TRUE(s.Load("=0 Set scene.0.dbl.x 4.5\n" // index text x reads as 0
                        "=0 Set scene.0.lng.1 12abc\n"
                        "=0 Set scene.0.dbl.2 abc\n"
-                       "=0 Set scene.0.RUNNING true\n"       // value text trueNING
+                       "=0 Set scene.0.RUNNING true\n"                 // value text trueNING
                        "=0 Fade scene.0.dbl.12 from 0 to 1 time =10\n" // slot 12 fades dbl.0
                        "=0 Trig scene.2.dbl.3\n"));
     s->Start();
@@ -167,7 +167,7 @@ TEST(Goto, FirstFrameCatchesUpWithEverythingBeforeTheStart)
     s->Advance(16);
     EXPECT_EQ(s.Block(0).lng[0], 2);
     EXPECT_EQ(s.Block(0).flag[4], 1);
-    EXPECT_EQ(s.Block(0).dbl[0], 0.0); // ended before the start: untouched
+    EXPECT_EQ(s.Block(0).dbl[0], 0.0);                  // ended before the start: untouched
     EXPECT_DOUBLE_EQ(s.Block(0).dbl[1], 16.0 / 2000.0); // only the increments that follow
     EXPECT_EQ(s->CurrentPattern(), 2);
     s->Advance(16);

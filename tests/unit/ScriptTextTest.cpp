@@ -7,8 +7,8 @@ namespace {
 TEST(Trim, RemovesSpacesTabsAndLineFeedsButNotCarriageReturns)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"  a b \t", "a b"}, {"\t\n x\n", "x"}, {" \t ", ""}, {"", ""}, {"x\r", "x\r"},
-        {"\rx", "\rx"},
+        {"  a b \t", "a b"}, {"\t\n x\n", "x"}, {" \t ", ""}, {"", ""},
+        {"x\r", "x\r"},      {"\rx", "\rx"},
     };
     for (const auto& c : cases) {
         std::string text = c.first;

@@ -102,9 +102,9 @@ bool AviWriter::Open(const std::string& path, int width, int height, int framesP
     s.frame->height = height;
     if (av_frame_get_buffer(s.frame, 0) < 0)
         return false;
-    s.scaler = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUVJ420P,
-                              SWS_BICUBIC | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr,
-                              nullptr);
+    s.scaler =
+        sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUVJ420P,
+                       SWS_BICUBIC | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     return s.scaler != nullptr;
 }
 
@@ -128,8 +128,8 @@ bool AviWriter::Close()
     if (!state || !state->codec)
         return false;
     AviWriterState& s = *state;
-    const bool ok = avcodec_send_frame(s.codec, nullptr) >= 0 && Drain(s) &&
-                    av_write_trailer(s.format) == 0;
+    const bool ok =
+        avcodec_send_frame(s.codec, nullptr) >= 0 && Drain(s) && av_write_trailer(s.format) == 0;
     if (!ok)
         std::fprintf(stderr, "generate: writing %s failed\n", s.path.c_str());
     Free(state);

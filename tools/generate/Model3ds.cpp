@@ -91,9 +91,8 @@ void Sphere(Mesh& mesh, Vec centre, float radius)
             const auto a = static_cast<std::uint16_t>(base + i * (slices + 1) + j);
             const auto b = static_cast<std::uint16_t>(a + slices + 1);
             mesh.faces.insert(mesh.faces.end(), {a, b, static_cast<std::uint16_t>(a + 1)});
-            mesh.faces.insert(mesh.faces.end(),
-                              {static_cast<std::uint16_t>(a + 1), b,
-                               static_cast<std::uint16_t>(b + 1)});
+            mesh.faces.insert(mesh.faces.end(), {static_cast<std::uint16_t>(a + 1), b,
+                                                 static_cast<std::uint16_t>(b + 1)});
         }
 }
 
@@ -212,18 +211,19 @@ bool GenerateModel(const std::string& dataDir)
     std::vector<std::pair<int, int>> bonds;
     for (int i = 0; i < 6; ++i) {
         const double a = Pi / 3 * i;
-        atoms.push_back({"carbon", {static_cast<float>(1.0 * std::cos(a)),
-                                    static_cast<float>(1.0 * std::sin(a)), 0.0f}});
+        atoms.push_back(
+            {"carbon",
+             {static_cast<float>(1.0 * std::cos(a)), static_cast<float>(1.0 * std::sin(a)), 0.0f}});
     }
     for (int i = 0; i < 6; ++i) {
         bonds.emplace_back(i, (i + 1) % 6);
         const double a = Pi / 3 * i;
         const bool oxygen = i == 0 || i == 3;
         const float reach = oxygen ? 1.75f : 1.6f;
-        atoms.push_back({oxygen ? "oxygen" : "hydrogen",
-                         {static_cast<float>(reach * std::cos(a)),
-                          static_cast<float>(reach * std::sin(a)),
-                          oxygen ? 0.0f : (i % 2 ? 0.35f : -0.35f)}});
+        atoms.push_back(
+            {oxygen ? "oxygen" : "hydrogen",
+             {static_cast<float>(reach * std::cos(a)), static_cast<float>(reach * std::sin(a)),
+              oxygen ? 0.0f : (i % 2 ? 0.35f : -0.35f)}});
         bonds.emplace_back(i, static_cast<int>(atoms.size()) - 1);
     }
 

@@ -27,8 +27,8 @@ struct Section {
 };
 
 // Bars at which the sections start; the last entry is the end of the music.
-const Section sections[] = {{"intro", 0},   {"build", 8},   {"main", 16},  {"break", 32},
-                            {"main2", 40},  {"finale", 56}, {"ending", 72}, {"end", 76}};
+const Section sections[] = {{"intro", 0},  {"build", 8},   {"main", 16},   {"break", 32},
+                            {"main2", 40}, {"finale", 56}, {"ending", 72}, {"end", 76}};
 
 int SectionAt(int bar)
 {
@@ -45,10 +45,7 @@ double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
 struct Mix {
     std::vector<float> left, right, sendL, sendR;
-    explicit Mix(size_t frames)
-        : left(frames), right(frames), sendL(frames), sendR(frames)
-    {
-    }
+    explicit Mix(size_t frames) : left(frames), right(frames), sendL(frames), sendR(frames) {}
     size_t Frames() const { return left.size(); }
     void Add(size_t i, double v, double pan, double send = 0.0)
     {
@@ -115,8 +112,8 @@ void Bass(Mix& mix, double when, double length, double note, double gain)
         const double saw = 2 * phase - 1;
         const double cutoff = 0.02 + 0.12 * std::exp(-t * 12);
         low += cutoff * (saw - low);
-        const double envelope = std::min(1.0, t * 200) * std::exp(-t * 3) *
-                                std::min(1.0, (length - t) * 60);
+        const double envelope =
+            std::min(1.0, t * 200) * std::exp(-t * 3) * std::min(1.0, (length - t) * 60);
         mix.Add(start + i, gain * low * envelope, 0.0);
     }
 }
@@ -217,8 +214,8 @@ void Compose(Mix& mix)
         const int section = SectionAt(bar);
         const double t0 = bar * BarSeconds;
         const int chord = bar % 4;
-        const bool drums = section == Build || section == Main || section == Main2 ||
-                           section == Finale;
+        const bool drums =
+            section == Build || section == Main || section == Main2 || section == Finale;
         if (section == Ending) {
             if (bar == sections[6].startBar) { // one last downbeat, the chord rings out
                 Kick(mix, t0, 0.9);
@@ -229,7 +226,9 @@ void Compose(Mix& mix)
         }
         const double padGain = section == Intro ? 0.05 + 0.1 * bar / 8.0 : 0.13;
         Pad(mix, t0, BarSeconds + 0.3, chords[chord], padGain,
-            section == Finale ? 0.06 : section == Break ? 0.02 : 0.035);
+            section == Finale  ? 0.06
+            : section == Break ? 0.02
+                               : 0.035);
         for (int beat = 0; beat < BeatsPerBar; ++beat) {
             const double tb = t0 + beat * BeatSeconds;
             if (drums)
@@ -240,8 +239,7 @@ void Compose(Mix& mix)
                 const double ts = tb + sixteenth * BeatSeconds / 4;
                 const bool offbeat = sixteenth == 2;
                 if ((section == Intro && bar >= 4 && offbeat) ||
-                    (section == Build && sixteenth % 2 == 0) ||
-                    (drums && section != Build))
+                    (section == Build && sixteenth % 2 == 0) || (drums && section != Build))
                     Hat(mix, ts, offbeat ? 0.5 : 0.3, offbeat && section == Finale, noise);
             }
             if (section != Intro && section != Break)
@@ -260,8 +258,8 @@ void Compose(Mix& mix)
             for (int step = 0; step < 8; ++step) {
                 const double note = line[half * 8 + step];
                 if (note > 0 && !(section == Main && bar < 20 && step % 2))
-                    Lead(mix, t0 + step * BeatSeconds / 2, BeatSeconds / 2 * 0.85,
-                         note + octave, gain);
+                    Lead(mix, t0 + step * BeatSeconds / 2, BeatSeconds / 2 * 0.85, note + octave,
+                         gain);
             }
         }
     }

@@ -16,9 +16,8 @@ constexpr double Pi = 3.14159265358979323846;
 class Picture {
 public:
     Picture(int w, int h, bool alpha)
-        : width(w), height(h),
-          surface(cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w,
-                                             h)),
+        : width(w), height(h), surface(cairo_image_surface_create(
+                                   alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h)),
           cr(cairo_create(surface))
     {
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
@@ -473,8 +472,8 @@ bool GeneratePictures(const std::string& dataDir)
     ok = ok && Caption(dir, "text_0", "SIX LAYERS", "a night in pictures and sound");
     ok = ok && Caption(dir, "text_1", "THE ROAD", "headlights on the way home");
     ok = ok && Caption(dir, "text_2", "THE EYE", "what it keeps of the night");
-    ok = ok && Caption(dir, "text_greets", "GREETINGS",
-                       "to everyone who still makes things by hand");
+    ok = ok &&
+         Caption(dir, "text_greets", "GREETINGS", "to everyone who still makes things by hand");
     ok = ok && Caption(dir, "text_3", "THE MOLECULE", "everything is made of smaller things");
     ok = ok && Caption(dir, "text_orlan", "ORLAN", nullptr);
     for (int i = 0; ok && i < 4; ++i)
