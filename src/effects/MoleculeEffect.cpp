@@ -1,15 +1,8 @@
-// MoleculeEffect: texture lookup.
+// MoleculeEffect: the textures it draws with.
 #include "effects/MoleculeEffect.h"
-
-#include "effects/TextureLookup.h"
-
-namespace {
-
-const char* const textureNames[] = {"metal"};
-
-} // namespace
 
 int MoleculeEffect::Init()
 {
-    return LookUpTextures(textures, textureNames, pictures, TextureCount);
+    static const char* const names[] = {"metal"};
+    return LookUp(names);
 }

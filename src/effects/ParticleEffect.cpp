@@ -1,15 +1,8 @@
-// ParticleEffect: texture lookup.
+// ParticleEffect: the textures it draws with.
 #include "effects/ParticleEffect.h"
-
-#include "effects/TextureLookup.h"
-
-namespace {
-
-const char* const textureNames[] = {"particle", "particle2"};
-
-} // namespace
 
 int ParticleEffect::Init()
 {
-    return LookUpTextures(textures, textureNames, pictures, TextureCount);
+    static const char* const names[] = {"particle", "particle2"};
+    return LookUp(names);
 }

@@ -1,15 +1,8 @@
-// PostProcessEffect: texture lookup.
+// PostProcessEffect: the textures it draws with.
 #include "effects/PostProcessEffect.h"
-
-#include "effects/TextureLookup.h"
-
-namespace {
-
-const char* const textureNames[] = {"noise"};
-
-} // namespace
 
 int PostProcessEffect::Init()
 {
-    return LookUpTextures(textures, textureNames, pictures, TextureCount);
+    static const char* const names[] = {"noise"};
+    return LookUp(names);
 }

@@ -1,12 +1,8 @@
-// RoadEffect: texture lookup.
+// RoadEffect: the textures it draws with.
 #include "effects/RoadEffect.h"
 
-#include "effects/TextureLookup.h"
-
-namespace {
-
-const char* const textureNames[] = {"road", "carlights", "clouds"};
-
-} // namespace
-
-int RoadEffect::Init() { return LookUpTextures(textures, textureNames, pictures, TextureCount); }
+int RoadEffect::Init()
+{
+    static const char* const names[] = {"road", "carlights", "clouds"};
+    return LookUp(names);
+}
