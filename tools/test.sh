@@ -8,7 +8,7 @@ tools/setup.sh
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 echo "== tests"
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build --output-on-failure -j 2
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build --output-on-failure -j 2 --timeout 900
 
 echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDEMO_SANITIZE=ON >/dev/null

@@ -7,8 +7,27 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <pthread.h>
 
 namespace {
+
+// SDL shows its X11 message box from a forked child, which opens a display
+// of its own. A fork while the helper is inside Xlib would hand the child
+// Xlib's internal locks held by a thread that no longer exists there, and
+// the child would wait on them for ever. So the helper enters Xlib only
+// while holding xlibUse, and fork() takes that lock first.
+std::mutex xlibUse;
+
+void LockBeforeFork() { xlibUse.lock(); }
+void UnlockAfterFork() { xlibUse.unlock(); }
+
+void GuardForks()
+{
+    static std::once_flag registered;
+    std::call_once(registered,
+                   [] { pthread_atfork(LockBeforeFork, UnlockAfterFork, UnlockAfterFork); });
+}
 
 bool WindowManagerRunning(Display* display)
 {
@@ -55,8 +74,10 @@ Window FindShown(Display* display, const std::string& title)
 
 DialogFocus::DialogFocus(const char* dialogTitle) : title(dialogTitle)
 {
-    if (std::getenv("DISPLAY"))
+    if (std::getenv("DISPLAY")) {
+        GuardForks();
         helper = std::thread(&DialogFocus::Watch, this);
+    }
 }
 
 DialogFocus::~DialogFocus()
@@ -68,6 +89,7 @@ DialogFocus::~DialogFocus()
 
 void DialogFocus::Watch()
 {
+    std::unique_lock<std::mutex> inXlib(xlibUse);
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return;
@@ -80,7 +102,9 @@ void DialogFocus::Watch()
                 XSync(display, False);
                 break;
             }
+            inXlib.unlock();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            inXlib.lock();
         }
     }
     XCloseDisplay(display);

@@ -8,11 +8,7 @@ source "$(dirname "$0")/lib.bash"
 demo="$1"
 helpers="$2"
 require_display
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"; kill "$pid" 2>/dev/null' EXIT
-
-"$demo" --batch --fullscreen 2>"$tmp/stderr" &
-pid=$!
+start_demo "$demo" --batch --fullscreen
 wid=$(find_demo_window "$pid")
 [ -n "$wid" ] || { echo "FAIL: no window appeared"; exit 1; }
 if ! xdpyinfo 2>/dev/null | grep -q 'dimensions: *800x600 '; then

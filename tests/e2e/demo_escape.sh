@@ -6,11 +6,7 @@ set -u
 source "$(dirname "$0")/lib.bash"
 demo="$1"
 require_display
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"; kill "$pid" 2>/dev/null' EXIT
-
-"$demo" --batch 2>"$tmp/stderr" &
-pid=$!
+start_demo "$demo" --batch
 wid=$(find_demo_window "$pid")
 [ -n "$wid" ] || { echo "FAIL: no window appeared"; cat "$tmp/stderr"; exit 1; }
 wait_for_playback "$wid" || { echo "FAIL: playback did not start"; exit 1; }
@@ -19,9 +15,8 @@ case "$title" in
   "Position: #"*", FPS: "*) ;;
   *) echo "FAIL: unexpected title '$title'"; exit 1 ;;
 esac
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-xdotool key Escape
-wait_for_exit "$pid" || { echo "FAIL: Escape did not end the run"; exit 1; }
+timeout 5 xdotool windowfocus "$wid" 2>/dev/null || true
+hold_escape_until_exit "$pid" || { echo "FAIL: Escape did not end the run"; exit 1; }
 wait "$pid"
 expect_clean_exit $? "$tmp/stderr"
 echo "ok: title '$title', status 0, stderr empty"

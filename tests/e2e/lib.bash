@@ -1,35 +1,68 @@
 # Shared steps of the end-to-end scripts: they run the demo binary under the
 # X display the test command provides, find its window, and wait for it.
+# Every wait has a deadline in seconds, generous enough for a busy machine;
+# a run that goes well never waits that long.
+WAIT_SECONDS=60
 
 require_display() {
   [ -n "${DISPLAY:-}" ] || { echo "no display; run under xvfb-run"; exit 77; }
   export SDL_AUDIODRIVER=dummy
 }
 
-# The demo's own window (by process), once it is visible; empty after 30 s.
-find_demo_window() {
-  timeout 30 xdotool search --sync --onlyvisible --pid "$1" --name '^(Demo|Position: .*)$' |
-    head -n 1
+# Starts the demo in the background with the given arguments. Its output goes
+# to $tmp/stdout and $tmp/stderr, never to the test's own output (a demo left
+# running must not keep the test runner waiting on that pipe), and it is
+# killed outright whenever the script ends.
+start_demo() {
+  tmp=$(mktemp -d)
+  "$@" >"$tmp/stdout" 2>"$tmp/stderr" &
+  pid=$!
+  trap 'kill -KILL "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
 }
+
+# Runs the command every tenth of a second until it succeeds; fails after
+# WAIT_SECONDS.
+wait_until() {
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# The demo's own window (by process), once it is visible; empty on timeout.
+find_demo_window() {
+  timeout "$WAIT_SECONDS" xdotool search --sync --onlyvisible --pid "$1" \
+    --name '^(Demo|Position: .*)$' | head -n 1
+}
+
+has_focus() { [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+shows_position() {
+  case "$(timeout 5 xdotool getwindowname "$1" 2>/dev/null)" in "Position: #"*) return 0 ;; esac
+  return 1
+}
+has_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# Holds Escape down until the demo has ended, then lets it go. The demo looks
+# at which keys are down once per frame, so a tap shorter than a frame (on a
+# busy machine a frame can take long) could come and go unseen.
+hold_escape_until_exit() {
+  timeout 5 xdotool keydown Escape
+  wait_for_exit "$1"
+  local ended=$?
+  timeout 5 xdotool keyup Escape
+  return $ended
+}
+
+# Until window $1 holds the keyboard focus.
+wait_for_focus() { wait_until has_focus "$1"; }
 
 # Keys pressed and released while the demo loads do not count: wait until
 # the caption shows that playback runs.
-wait_for_playback() {
-  for _ in $(seq 1 200); do
-    case "$(xdotool getwindowname "$1" 2>/dev/null)" in "Position: #"*) return 0 ;; esac
-    sleep 0.1
-  done
-  return 1
-}
+wait_for_playback() { wait_until shows_position "$1"; }
 
-# Waits up to 10 s for the process to end; fails when it is still running.
-wait_for_exit() {
-  for _ in $(seq 1 100); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  return 1
-}
+# Until the process has ended; fails when it is still running.
+wait_for_exit() { wait_until has_ended "$1"; }
 
 # Status 0 and an empty stderr file, or a failure message.
 expect_clean_exit() {
