@@ -16,5 +16,5 @@ cmake --build build-asan -j "$(nproc)" --target unit_tests
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
-  build-asan/tests/unit_tests --gtest_brief=1
+  timeout 1200 build-asan/tests/unit_tests --gtest_brief=1
 echo "== all tests passed"
