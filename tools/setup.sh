@@ -14,8 +14,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   sudo=""
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # A mirror can fail for a moment: try a few times before giving up.
+  for attempt in 1 2 3; do
+    if $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+       $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+         "${missing[@]}"; then
+      break
+    fi
+    [ "$attempt" -lt 3 ] || { echo "setup: could not install ${missing[*]}" >&2; exit 1; }
+    sleep 10
+  done
 fi
 
 build_type="${BUILD_TYPE:-Release}"
