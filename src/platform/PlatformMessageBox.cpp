@@ -50,6 +50,14 @@ int PlatformMessageBox(const char* caption, const char* text, BoxIcon icon, BoxB
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     if (SDL_getenv("DISPLAY") && !(driver && *driver))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // SDL shows the box from a child process with a connection of its own.
+    // When that connection closes before any window exists, the X server can
+    // be left without a single client, and a server that resets then (Xvfb
+    // and a bare Xorg do) drops the connection the window opens next. So the
+    // video layer connects first and stays connected for the rest of the run
+    // (this adds no window; the window layer shares the same connection).
+    if (SDL_getenv("DISPLAY") && !SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
 
     SDL_MessageBoxButtonData ok[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,

@@ -23,7 +23,7 @@ wait_for_focus "$(printf '%d' "$box")" || {
   xwininfo -root -tree | grep -v '^ *$' | head -20; exit 1; }
 xdotool key Return
 wid=$(find_demo_window "$pid")
-[ -n "$wid" ] || { echo "FAIL: no window after the answer"; exit 1; }
+[ -n "$wid" ] || { echo "FAIL: no window after the answer"; cat "$tmp/stderr"; exit 1; }
 geometry=$(xdotool getwindowgeometry "$wid" | awk '/Geometry/{print $2}')
 [ "$geometry" = "800x600" ] || { echo "FAIL: client area $geometry"; exit 1; }
 wait_for_playback "$wid" || { echo "FAIL: playback did not start"; exit 1; }
