@@ -47,8 +47,9 @@ int PlatformMessageBox(const char* caption, const char* text, BoxIcon icon, BoxB
 
     // SDL tries an external dialog program first unless the X11 driver is
     // named; where X11 is there, its own box needs nothing else installed.
+    const bool x11 = SDL_getenv("DISPLAY") != nullptr;
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (SDL_getenv("DISPLAY") && !(driver && *driver))
+    if (x11 && !(driver && *driver))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     // SDL shows the box from a child process with a connection of its own.
     // When that connection closes before any window exists, the X server can
@@ -56,7 +57,7 @@ int PlatformMessageBox(const char* caption, const char* text, BoxIcon icon, BoxB
     // and a bare Xorg do) drops the connection the window opens next. So the
     // video layer connects first and stays connected for the rest of the run
     // (this adds no window; the window layer shares the same connection).
-    if (SDL_getenv("DISPLAY") && !SDL_WasInit(SDL_INIT_VIDEO))
+    if (x11 && !SDL_WasInit(SDL_INIT_VIDEO))
         SDL_InitSubSystem(SDL_INIT_VIDEO);
 
     SDL_MessageBoxButtonData ok[] = {

@@ -11,8 +11,7 @@ question_shown() {
   box=$(timeout 5 xwininfo -root -tree | awk '/"Fullscreen"/{print $1; exit}')
   [ -n "$box" ]
 }
-wait_until question_shown
-[ -n "$box" ] || { echo "FAIL: no display question"; cat "$tmp/stderr"; xwininfo -root -tree | grep -v '^ *$' | head -20; exit 1; }
+wait_until question_shown || { echo "FAIL: no display question"; cat "$tmp/stderr"; xwininfo -root -tree | grep -v '^ *$' | head -20; exit 1; }
 if xdotool search --pid "$pid" --name '^(Demo|Position: .*)$' >/dev/null 2>&1; then
   echo "FAIL: the window exists before the question is answered"; exit 1
 fi

@@ -43,6 +43,16 @@ shows_position() {
 }
 has_ended() { ! kill -0 "$1" 2>/dev/null; }
 
+# Until window $1 holds the keyboard focus.
+wait_for_focus() { wait_until has_focus "$1"; }
+
+# Keys pressed and released while the demo loads do not count: wait until
+# the caption shows that playback runs.
+wait_for_playback() { wait_until shows_position "$1"; }
+
+# Until the process has ended; fails when it is still running.
+wait_for_exit() { wait_until has_ended "$1"; }
+
 # Holds Escape down until the demo has ended, then lets it go. The demo looks
 # at which keys are down once per frame, so a tap shorter than a frame (on a
 # busy machine a frame can take long) could come and go unseen.
@@ -53,16 +63,6 @@ hold_escape_until_exit() {
   timeout 5 xdotool keyup Escape
   return $ended
 }
-
-# Until window $1 holds the keyboard focus.
-wait_for_focus() { wait_until has_focus "$1"; }
-
-# Keys pressed and released while the demo loads do not count: wait until
-# the caption shows that playback runs.
-wait_for_playback() { wait_until shows_position "$1"; }
-
-# Until the process has ended; fails when it is still running.
-wait_for_exit() { wait_until has_ended "$1"; }
 
 # Status 0 and an empty stderr file, or a failure message.
 expect_clean_exit() {

@@ -1,6 +1,7 @@
 // The dialog helper works on its own X connection while SDL forks the
-// process to show a message box; the child opens a display of its own and
-// must never find Xlib's locks taken by the helper.
+// process to show a message box (the child opens a display of its own and
+// must never find the X library's locks taken by the helper) and while other
+// programs' windows come and go.
 #include "platform/PlatformDialogFocus.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,15 @@
 #include <unistd.h>
 
 namespace {
+
+// Waits for the child; true when it exited with status 0.
+bool ExitedCleanly(pid_t child)
+{
+    int status = 0;
+    if (child <= 0 || waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // Forks a child that opens and closes a display, as SDL's message box child
 // does; true when it did so within a few seconds.
@@ -25,10 +35,7 @@ bool ChildOpensDisplay()
             XCloseDisplay(display);
         _exit(display ? 0 : 2);
     }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ExitedCleanly(child);
 }
 
 // Forks a child that keeps creating and destroying top-level windows for
@@ -84,7 +91,5 @@ TEST(DialogFocus, WindowsVanishingUnderTheHelperDoNotEndTheProgram)
         DialogFocus focus("A dialog that never appears");
         usleep(1500 * 1000);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(churn, &status, 0), churn);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(ExitedCleanly(churn));
 }
