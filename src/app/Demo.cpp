@@ -5,22 +5,30 @@
 #include "app/LoadingScreen.h"
 #include "effects/Effect.h"
 #include "sound/VelSounds.h"
+#include "textures/TextureFactory.h"
 
 #include <epoxy/gl.h>
 
-Demo::Demo(const char* path) : scriptPath(path), effectCount(0) {}
+Demo::Demo(GLWindow& screen, VelSounds& music, const char* path)
+    : window(screen), sounds(music), host(screen, music), textures(MakeGLTextureFactory(ShowError)),
+      scriptPath(path), effectCount(0)
+{
+    script.SetHost(&host);
+}
 
 Demo::~Demo() = default;
 
 void Demo::AddEffect(Effect* effect)
 {
-    if (effectCount < MaxEffects)
+    if (effectCount < MaxEffects) {
+        effect->gl.window = &window;
         effects[effectCount++] = effect;
+    }
 }
 
 int Demo::Init()
 {
-    LoadingScreen loading;
+    LoadingScreen loading(window);
     loading.Load("data/png/load.png"); // a missing picture stops nothing
     loading.FadeIn();
     if (!script.Load(scriptPath, &textures))
@@ -31,7 +39,7 @@ int Demo::Init()
             return 1;
     }
     loading.FadeOut();
-    GetSounds().Play();
+    sounds.Play();
     lastTime = TimeMs();
     script.Start();
     return 0;
@@ -50,10 +58,13 @@ int Demo::Frame()
         effects[i]->params = *block;
         effects[i]->Update(dt);
         // The run flag is read from the timeline, not from the effect's copy.
-        if (block->flag[ParamsRunFlag])
+        if (block->flag[ParamsRunFlag]) {
             effects[i]->Render();
+            glErrors.AfterScene(i);
+        }
     }
     glFlush();
+    glErrors.AfterFrame();
     return script.IsFinished() ? FrameFinished : FrameContinue;
 }
 

@@ -15,6 +15,7 @@
 #include "gl/GLWindow.h"
 #include "platform/PlatformMessageBox.h"
 #include "platform/PlatformWindow.h"
+#include "sound/VelSounds.h"
 
 #include <cstdio>
 
@@ -38,7 +39,12 @@ int RunDemo(const Options& options)
     if (options.fixedStep)
         SetFixedTimeStep(options.fixedStepMs);
 
+    // The audio output starts before the question and the window, and stops
+    // when the run is over, after the demo and the effects are gone.
+    VelSounds sounds(ShowError);
+
     WindowSettings settings;
+    settings.vsync = !options.noVsync;
     settings.fullscreen = AskFullscreen(options);
     if (!GetWindow().Create(settings)) {
         std::fprintf(stderr, "demo: cannot open an %dx%d window with an OpenGL context: %s\n",
@@ -52,7 +58,7 @@ int RunDemo(const Options& options)
 
     int code;
     {
-        Demo demo;
+        Demo demo(GetWindow(), sounds);
         BackgroundEffect background;
         PupilEffect pupil;
         PostProcessEffect postProcess;

@@ -1,18 +1,16 @@
-// The three process-wide objects live in this one file so that their order
-// of construction (window, keyboard, music) is the order of definition.
+// The process-wide objects live in this one file so that their order of
+// construction (window, keyboard) is the order of definition.
 #include "app/Globals.h"
 
 #include "app/Keyboard.h"
 #include "gl/GLWindow.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformMessageBox.h"
-#include "sound/VelSounds.h"
 
 namespace {
 
 GLWindow window;
 Keyboard keyboard;
-VelSounds sounds;
 
 bool fixedStep = false;
 unsigned fixedStepMs = 0;
@@ -23,8 +21,6 @@ unsigned fixedClock = 0;
 GLWindow& GetWindow() { return window; }
 
 Keyboard& GetKeyboard() { return keyboard; }
-
-VelSounds& GetSounds() { return sounds; }
 
 void ShowError(const char* text) { PlatformMessageBox("Error", text, BoxIconError, BoxButtonsOk); }
 

@@ -1,15 +1,15 @@
-// The process-wide objects and the small shared services every part may call.
-// The window, the keyboard and the music player are built before main runs,
-// in that order, and destroyed after it returns, in the reverse order.
+// The process-wide objects and the small shared services of the application.
+// The window and the keyboard are built before main runs, in that order, and
+// destroyed after it returns, in the reverse order. (The music player is not
+// among them: only the presentation run builds one, see Entry.cpp.) Lower
+// layers never include this file; what they need is handed down to them.
 #pragma once
 
 class GLWindow;
 class Keyboard;
-class VelSounds;
 
 GLWindow& GetWindow();
 Keyboard& GetKeyboard();
-VelSounds& GetSounds();
 
 // A modal box: caption "Error", error icon, OK button.
 void ShowError(const char* text);

@@ -1,7 +1,6 @@
 // Loading picture and its two fades.
 #include "app/LoadingScreen.h"
 
-#include "app/Globals.h"
 #include "gl/GLState.h"
 #include "gl/GLWindow.h"
 #include "platform/PlatformClock.h"
@@ -9,12 +8,13 @@
 
 #include <epoxy/gl.h>
 
-LoadingScreen::~LoadingScreen() { delete picture; }
+LoadingScreen::LoadingScreen(GLWindow& screen) : window(screen) {}
+
+LoadingScreen::~LoadingScreen() = default;
 
 bool LoadingScreen::Load(const char* path)
 {
-    delete picture;
-    picture = new PngTexture;
+    picture = std::make_unique<PngTexture>();
     return picture->Load(path);
 }
 
@@ -24,7 +24,7 @@ void LoadingScreen::FadeIn()
 {
     for (float brightness = 0.0f; brightness <= 1.0f; brightness += 0.01f) {
         Draw(brightness);
-        GetWindow().SwapBuffers();
+        window.SwapBuffers();
         PlatformSleep(1);
     }
 }
@@ -33,20 +33,20 @@ void LoadingScreen::FadeOut()
 {
     for (float brightness = 1.0f; brightness > 0.0f; brightness -= 0.01f) {
         Draw(brightness);
-        GetWindow().SwapBuffers();
+        window.SwapBuffers();
         PlatformSleep(1);
     }
 }
 
 void LoadingScreen::Draw(float brightness)
 {
-    GLState gl;
+    GLState gl(&window);
     gl.PushMatrix();
     gl.Clear(0.0f, 0.0f, 0.0f);
     gl.Ortho();
     gl.EnableBlend(BlendAlpha);
     glColor3f(brightness, brightness, brightness);
     if (picture)
-        gl.DrawCentred(picture, 0.5f);
+        gl.DrawCentred(picture.get(), 0.5f);
     gl.PopMatrix();
 }

@@ -3,11 +3,14 @@
 // starts. Each fade presents 101 frames. Lives only for the demo's Init.
 #pragma once
 
+#include <memory>
+
+class GLWindow;
 class Texture;
 
 class LoadingScreen {
 public:
-    LoadingScreen() = default;
+    explicit LoadingScreen(GLWindow& window);
     virtual ~LoadingScreen();
     LoadingScreen(const LoadingScreen&) = delete;
     LoadingScreen& operator=(const LoadingScreen&) = delete;
@@ -18,5 +21,6 @@ public:
     void Draw(float brightness);
 
 private:
-    Texture* picture = nullptr;
+    GLWindow& window;
+    std::unique_ptr<Texture> picture;
 };

@@ -54,6 +54,8 @@ Options ParseOptions(int argc, char** argv)
             options.fullscreen = true;
         } else if (!std::strcmp(arg, "--batch")) {
             options.batch = true;
+        } else if (!std::strcmp(arg, "--no-vsync")) {
+            options.noVsync = true;
         } else if (!std::strcmp(arg, "--fixed-step")) {
             if (i + 1 >= argc || !ParseUnsigned(argv[i + 1], options.fixedStepMs)) {
                 options.error = "--fixed-step needs a number of milliseconds";
@@ -136,6 +138,8 @@ const char* UsageText()
            "  --fixed-step MS   advance the frame clock by exactly MS milliseconds per\n"
            "                    frame instead of measuring it\n"
            "  --frames-to DIR   write every presented frame to DIR/000001.png, ...\n"
+           "  --no-vsync        present frames as fast as possible instead of in step\n"
+           "                    with the display (for benchmarks and FPS readings)\n"
            "  --help            show this text\n"
            "\n"
            "Tools for script authors (no display or sound device needed):\n"

@@ -11,6 +11,7 @@ struct Options {
     bool windowed = false;
     bool fullscreen = false;
     bool batch = false;
+    bool noVsync = false; // swap without waiting for the display
     bool fixedStep = false;
     unsigned fixedStepMs = 0;
     std::string framesTo; // folder for every presented frame; empty: none

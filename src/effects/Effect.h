@@ -2,6 +2,9 @@
 // overwrites params before every Update, and calls Render while bool.0 of
 // the timeline's block is set. Init returns 1 when a texture it needs is
 // not registered.
+// The seam every effect follows: textures are named fields looked up once in
+// Init; what Update changes lives in plain fields, so Update runs in a unit
+// test without GL or files; Render is the only operation that issues GL calls.
 #pragma once
 
 #include "gl/GLState.h"
@@ -18,7 +21,7 @@ public:
 
     TextureManager* textures = nullptr;
     alignas(8) EffectParams params{};
-    GLState gl; // built with the effect, so only while a GL context is current
+    GLState gl; // sets the GL defaults when built while a GL context is current
 
 protected:
     ~Effect() = default;

@@ -1,8 +1,6 @@
-// MoleculeEffect: the textures it draws with.
+// MoleculeEffect: the texture it draws with.
 #include "effects/MoleculeEffect.h"
 
-int MoleculeEffect::Init()
-{
-    static const char* const names[] = {"metal"};
-    return LookUp(names);
-}
+#include "effects/TextureLookup.h"
+
+int MoleculeEffect::Init() { return LookUpTextures(textures, {{"metal", &metal}}); }

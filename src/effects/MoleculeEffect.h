@@ -1,10 +1,18 @@
-// Scene 2: the tumbling, sphere-mapped molecule.
+// Scene 2: the tumbling, sphere-mapped molecule. Until the model arrives this
+// layer only looks up its texture; it moves and draws nothing.
 #pragma once
 
-#include "effects/PendingEffect.h"
+#include "effects/Effect.h"
 
-class MoleculeEffect : public PendingEffect<1> {
+class Texture;
+
+class MoleculeEffect : public Effect {
 public:
     virtual ~MoleculeEffect() = default;
     int Init() override;
+    int Shutdown() override { return 0; }
+    void Render() override {}
+    int Update(unsigned) override { return 0; }
+
+    Texture* metal = nullptr;
 };

@@ -1,10 +1,26 @@
-// Scene 4: two particle figures (a 3-D swarm and large spinning 2-D sprites).
+// Scene 4: two particle figures moved by one clock: lng.0 = 0 a 3-D swarm of
+// 50 billboards with a flickering sprite in the middle, lng.0 = 1 thirty large
+// spinning 2-D sprites; any other figure draws nothing. dbl.1 moves the swarm
+// along z, dbl.2 is the clock's speed per millisecond.
 #pragma once
 
-#include "effects/PendingEffect.h"
+#include "effects/Effect.h"
 
-class ParticleEffect : public PendingEffect<2> {
+class Texture;
+
+class ParticleEffect : public Effect {
 public:
     virtual ~ParticleEffect() = default;
     int Init() override;
+    int Shutdown() override { return 0; }
+    void Render() override;
+    int Update(unsigned dt) override;
+
+    Texture* particle = nullptr;  // "particle": the swarm and the centred sprite
+    Texture* particle2 = nullptr; // "particle2": the 2-D sprites
+    float clock = 0.0f;
+
+private:
+    void RenderSwarm();
+    void RenderSprites();
 };

@@ -1,8 +1,6 @@
-// PostProcessEffect: the textures it draws with.
+// PostProcessEffect: the texture it draws with.
 #include "effects/PostProcessEffect.h"
 
-int PostProcessEffect::Init()
-{
-    static const char* const names[] = {"noise"};
-    return LookUp(names);
-}
+#include "effects/TextureLookup.h"
+
+int PostProcessEffect::Init() { return LookUpTextures(textures, {{"noise", &noise}}); }

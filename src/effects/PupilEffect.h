@@ -1,10 +1,38 @@
-// Scene 3: the eye montage with video layers, captions and TV noise.
+// Scene 3: the eye montage. The bits of lng.0 choose which of nine layers are
+// drawn (eye and pupil, six clips, a caption, TV noise and frame); all
+// full-screen layers share one random zoom jitter. The effect also plays the
+// six clips: every Update moves them on by the frame's time, ping-pong.
 #pragma once
 
-#include "effects/PendingEffect.h"
+#include "effects/Effect.h"
 
-class PupilEffect : public PendingEffect<20> {
+class Texture;
+
+class PupilEffect : public Effect {
 public:
+    static constexpr int CaptionCount = 10;
+
     virtual ~PupilEffect() = default;
     int Init() override;
+    int Shutdown() override { return 0; }
+    void Render() override;
+    int Update(unsigned dt) override;
+
+    Texture* eye = nullptr;
+    Texture* pupil = nullptr;
+    Texture* handClip = nullptr;
+    Texture* handClip2 = nullptr;
+    Texture* tv = nullptr;
+    Texture* noise = nullptr;
+    Texture* lungsClip = nullptr;
+    Texture* faceClip = nullptr;
+    Texture* faceClip2 = nullptr;
+    Texture* eyesClip = nullptr;
+    Texture* captions[CaptionCount] = {};
+    float jitter = 0.0f;
 };
+
+// The play rule of a clip for dt milliseconds: forwards in mode 2 and
+// backwards in mode 3, turning at either end. A texture without frames (or
+// without a frame duration) is a still and is left alone.
+void AdvanceClip(Texture& clip, unsigned dt);

@@ -1,8 +1,93 @@
-// RoadEffect: the textures it draws with.
+// The night road.
 #include "effects/RoadEffect.h"
+
+#include "effects/Random.h"
+#include "effects/TextureLookup.h"
+#include "textures/Texture.h"
+
+#include <cmath>
+#include <epoxy/gl.h>
+// GLU after epoxy, which stands in for the GL header GLU would include.
+#include <GL/glu.h>
 
 int RoadEffect::Init()
 {
-    static const char* const names[] = {"road", "carlights", "clouds"};
-    return LookUp(names);
+    if (LookUpTextures(textures, {{"road", &road}, {"carlights", &carlights}, {"clouds", &clouds}}) !=
+        0)
+        return 1;
+    roadScroll = 0.0f;
+    cloudScroll = 0.0f;
+    cameraClock = 0.0f;
+    return 0;
+}
+
+int RoadEffect::Update(unsigned dt)
+{
+    roadScroll = static_cast<float>(roadScroll + dt * 0.002);
+    // One subtraction only: a step of more than a whole repeat leaves the
+    // scroll above 1 until the next Update.
+    if (roadScroll > 1.0f)
+        roadScroll -= 1.0f;
+    cloudScroll = static_cast<float>(cloudScroll + dt * 0.0002);
+    cameraClock = static_cast<float>(cameraClock + dt * 0.001);
+    if (Rand() % 100 == 0)
+        cameraClock += 0.5f;
+    return 0;
+}
+
+void RoadEffect::Render()
+{
+    const float a = static_cast<float>(params.dbl[0]);
+    const float k = cameraClock;
+    const float r = roadScroll;
+    const float w = cloudScroll;
+
+    gl.PushMatrix();
+    gl.Perspective();
+    gluLookAt(0.2 * std::sin(k), 0.2, -8.0, 0.0, 0.2, 10.0, std::sin(0.2 * k),
+              20.0 + std::cos(0.2 * k), 0.0);
+    gl.EnableBlend(BlendAdd);
+    // Bound whether or not the sheets are drawn.
+    clouds->Bind();
+    if (params.flag[1]) {
+        for (float j = 0.0f; j < 3.0f; j += 1.0f) {
+            const float s = (0.5f + j) * w;
+            glBegin(GL_QUADS);
+            glColor4f(a, a, a, a);
+            glTexCoord2f(s, 0.0f);
+            glVertex3f(-40.0f, 10.0f - j, -10.0f);
+            glTexCoord2f(s, 1.0f);
+            glVertex3f(40.0f, 10.0f - j, -10.0f);
+            glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
+            glTexCoord2f(1.0f + s, 1.0f);
+            glVertex3f(40.0f, 0.0f, 100.0f);
+            glTexCoord2f(1.0f + s, 0.0f);
+            glVertex3f(-40.0f, 0.0f, 100.0f);
+            glEnd();
+        }
+    }
+    gl.EnableBlend(BlendAlpha);
+    road->Bind();
+    glBegin(GL_QUADS);
+    glColor4f(a, a, a, a);
+    glTexCoord2f(r, 0.0f);
+    glVertex3f(-2.0f, 0.0f, -10.0f);
+    glTexCoord2f(r, 1.0f);
+    glVertex3f(2.0f, 0.0f, -10.0f);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
+    glTexCoord2f(1.0f + r, 1.0f);
+    glVertex3f(2.0f, 0.0f, 10.0f);
+    glTexCoord2f(1.0f + r, 0.0f);
+    glVertex3f(-2.0f, 0.0f, 10.0f);
+    glEnd();
+    gl.PopMatrix();
+
+    gl.PushMatrix();
+    gl.Ortho();
+    // A negative strength is clamped to 0 by GL: the overlay is off on about
+    // half of the frames. Blending stays BlendAlpha from the road.
+    const float f = static_cast<float>(std::sin(static_cast<float>(Rand()) * r));
+    glColor4f(f, f, f, f);
+    gl.DrawFullScreen(carlights);
+    gl.PopMatrix();
 }

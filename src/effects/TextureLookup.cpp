@@ -5,14 +5,14 @@
 
 #include <cassert>
 
-int LookUpTextures(const TextureManager* textures, const char* const* names, Texture** found,
-                   int count)
+int LookUpTextures(const TextureManager* textures, std::initializer_list<TextureSlot> slots)
 {
     assert(textures && "the demo hands every effect the texture registry before Init");
-    for (int i = 0; i < count; ++i) {
-        found[i] = textures->Get(names[i]);
-        if (!found[i])
+    for (const TextureSlot& slot : slots) {
+        Texture* found = textures->Get(slot.name);
+        if (!found)
             return 1;
+        *slot.field = found;
     }
     return 0;
 }

@@ -1,9 +1,16 @@
-// The texture lookup every effect's Init makes: each name in turn; the first
-// one that is not registered ends the lookup with 1 (the rest are not looked up).
+// The texture lookup every effect's Init makes: each name in turn into its
+// field; the first one that is not registered ends the lookup with 1 (the
+// rest are not looked up, and their fields keep what they held).
 #pragma once
+
+#include <initializer_list>
 
 class Texture;
 class TextureManager;
 
-int LookUpTextures(const TextureManager* textures, const char* const* names, Texture** found,
-                   int count);
+struct TextureSlot {
+    const char* name;
+    Texture** field;
+};
+
+int LookUpTextures(const TextureManager* textures, std::initializer_list<TextureSlot> slots);

@@ -1,10 +1,11 @@
 // GL render helpers.
 #include "gl/GLState.h"
 
-#include "app/Globals.h"
 #include "gl/GLWindow.h"
+#include "platform/PlatformWindow.h"
 #include "textures/Texture.h"
 
+#include <cassert>
 #include <epoxy/gl.h>
 // GLU after epoxy, which stands in for the GL header GLU would include.
 #include <GL/glu.h>
@@ -14,11 +15,14 @@ static_assert(BlendAlpha.source == GL_SRC_ALPHA && BlendAlpha.destination == GL_
 static_assert(BlendAdd.source == GL_SRC_ALPHA && BlendAdd.destination == GL_ONE,
               "BlendAdd is source alpha, one");
 
-GLState::GLState()
+GLState::GLState(const GLWindow* target)
     // A positive near plane (GLU needs one): a tenth of a unit keeps the
     // depth test meaningful, so true depth decides what a 3-D model hides.
-    : width(640.0), height(480.0), fieldOfView(45.0), nearPlane(0.1), farPlane(100.0)
+    : width(Space2DWidth), height(Space2DHeight), fieldOfView(45.0), nearPlane(0.1),
+      farPlane(100.0), window(target)
 {
+    if (!PlatformHasCurrentContext())
+        return;
     glEnable(GL_TEXTURE_2D);
     glShadeModel(GL_SMOOTH);
     glClearDepth(1.0);
@@ -82,6 +86,13 @@ void GLState::DrawQuad(QuadRect rect, Texture* texture)
     glEnd();
 }
 
+namespace {
+
+constexpr float Centre2DX = Space2DWidth * 0.5f;
+constexpr float Centre2DY = Space2DHeight * 0.5f;
+
+} // namespace
+
 void GLState::DrawCentred(Texture* texture, float scale)
 {
     const float hw = static_cast<float>(texture->width) * 0.5f * scale;
@@ -89,13 +100,13 @@ void GLState::DrawCentred(Texture* texture, float scale)
     texture->Bind();
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(320.0f - hw, 240.0f - hh);
+    glVertex2f(Centre2DX - hw, Centre2DY - hh);
     glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(320.0f - hw, 240.0f + hh);
+    glVertex2f(Centre2DX - hw, Centre2DY + hh);
     glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(320.0f + hw, 240.0f + hh);
+    glVertex2f(Centre2DX + hw, Centre2DY + hh);
     glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(320.0f + hw, 240.0f - hh);
+    glVertex2f(Centre2DX + hw, Centre2DY - hh);
     glEnd();
 }
 
@@ -106,11 +117,11 @@ void GLState::DrawFullScreen(Texture* texture)
     glTexCoord2f(0.0f, 0.0f);
     glVertex2i(0, 0);
     glTexCoord2f(0.0f, 1.0f);
-    glVertex2i(0, 480);
+    glVertex2i(0, Space2DHeight);
     glTexCoord2f(1.0f, 1.0f);
-    glVertex2i(640, 480);
+    glVertex2i(Space2DWidth, Space2DHeight);
     glTexCoord2f(1.0f, 0.0f);
-    glVertex2i(640, 0);
+    glVertex2i(Space2DWidth, 0);
     glEnd();
 }
 
@@ -141,9 +152,10 @@ void GLState::CopyToTexture(Texture* texture, unsigned internalFormat)
 
 void GLState::SetViewport(int viewportWidth, int viewportHeight)
 {
+    assert(window && "GLState::SetViewport needs the window: set GLState::window when building");
     if (viewportWidth <= 0)
-        viewportWidth = GetWindow().width;
+        viewportWidth = window->width;
     if (viewportHeight <= 0)
-        viewportHeight = GetWindow().height;
+        viewportHeight = window->height;
     glViewport(0, 0, viewportWidth, viewportHeight);
 }

@@ -2,9 +2,16 @@
 // default GL state at construction, the fixed 640 by 480 2-D space, the
 // projections, blend switches, textured quads, frame-buffer copy, viewport.
 // Keeps no GL resources; never changes the matrix mode.
+// Built without a current GL context (unit tests of an effect's Update), it
+// sets no GL state; its drawing operations need the context.
 #pragma once
 
+class GLWindow;
 class Texture;
+
+// The fixed 2-D drawing space every flat picture is laid out in.
+constexpr int Space2DWidth = 640;
+constexpr int Space2DHeight = 480;
 
 struct QuadRect {
     float left;
@@ -23,7 +30,7 @@ constexpr BlendPair BlendAdd{0x0302u, 0x0001u};   // source alpha, one
 
 class GLState {
 public:
-    GLState();
+    explicit GLState(const GLWindow* window = nullptr);
     virtual ~GLState() = default;
 
     void Clear(float r, float g, float b);
@@ -47,4 +54,7 @@ public:
     double fieldOfView;
     double nearPlane;
     double farPlane;
+    // The window whose client area SetViewport fills for a size of 0 or less;
+    // handed down by whoever builds the drawing (the demo, the loading screen).
+    const GLWindow* window;
 };

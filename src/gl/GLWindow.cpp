@@ -32,6 +32,8 @@ bool GLWindow::Create(const WindowSettings& settings)
             PlatformShowCursor(false);
         glContext = PlatformCreateContext(window);
         if (glContext && PlatformMakeCurrent(window, glContext)) {
+            // A driver that cannot synchronise simply swaps at once.
+            PlatformSetSwapSync(settings.vsync);
             PlatformShowWindow(window);
             Resize(settings.width, settings.height);
             created = true;

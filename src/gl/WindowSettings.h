@@ -7,4 +7,6 @@ struct WindowSettings {
     int height = 600;
     int bits = 32;
     bool fullscreen = false;
+    // Swap in step with the display; off draws as fast as the machine can.
+    bool vsync = true;
 };

@@ -112,6 +112,16 @@ void PlatformDeleteContext(PlatformContextHandle context)
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
 }
 
+bool PlatformHasCurrentContext() { return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext(); }
+
+bool PlatformSetSwapSync(bool sync)
+{
+    if (!sync)
+        return SDL_GL_SetSwapInterval(0) == 0;
+    // Late swap tearing first; plain synchronisation where it is not offered.
+    return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
 void PlatformSwapBuffers(PlatformWindowHandle window)
 {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window));

@@ -27,6 +27,12 @@ void PlatformShowCursor(bool show);
 PlatformContextHandle PlatformCreateContext(PlatformWindowHandle window);
 bool PlatformMakeCurrent(PlatformWindowHandle window, PlatformContextHandle context);
 void PlatformDeleteContext(PlatformContextHandle context);
+// Whether this thread has a GL context current (false also before video starts).
+bool PlatformHasCurrentContext();
+// Pacing of the buffer swap: synchronised to the display (adaptive where the
+// driver offers it, so a late frame tears instead of waiting a whole refresh)
+// or not at all. False when the driver refuses.
+bool PlatformSetSwapSync(bool sync);
 
 void PlatformSwapBuffers(PlatformWindowHandle window);
 void PlatformSetTitle(PlatformWindowHandle window, const char* text);

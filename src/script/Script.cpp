@@ -28,7 +28,7 @@ unsigned TimeFromDouble(double t)
 
 } // namespace
 
-Script::Script() : host(&DefaultScriptHost())
+Script::Script() : host(&QuietScriptHost())
 {
     defines["RUNNING"] = "bool.0";
     defines["RUN"] = "bool.0 true";
@@ -38,7 +38,7 @@ Script::Script() : host(&DefaultScriptHost())
 
 Script::~Script() = default;
 
-void Script::SetHost(ScriptHost* newHost) { host = newHost ? newHost : &DefaultScriptHost(); }
+void Script::SetHost(ScriptHost* newHost) { host = newHost ? newHost : &QuietScriptHost(); }
 
 bool Script::Load(const char* path, TextureManager* registry)
 {

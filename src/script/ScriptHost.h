@@ -1,7 +1,9 @@
 // What the script asks of the rest of the system while it loads and plays:
 // showing a line's error, loading a picture or the music, moving the music,
-// and the window caption. The default host shows boxes and loads for real;
-// the authoring tools install one that checks files and prints instead.
+// and the window caption. The presentation installs a host that shows boxes
+// and loads for real; the authoring tools one that checks files and prints.
+// A script without a host of its own uses the quiet host, which touches no
+// device, window or file: errors still fail the load, and nothing else happens.
 #pragma once
 
 class TextureManager;
@@ -19,5 +21,4 @@ protected:
     ~ScriptHost() = default;
 };
 
-// Boxes through ShowError, the registry's LoadTexture, the music player, the window.
-ScriptHost& DefaultScriptHost();
+ScriptHost& QuietScriptHost();

@@ -1,12 +1,11 @@
 // Music stream over the platform's audio layer.
 #include "sound/VelSounds.h"
 
-#include "app/Globals.h"
 #include "platform/PlatformAudio.h"
 
 #include <cstdio>
 
-VelSounds::VelSounds()
+VelSounds::VelSounds(ErrorBox box) : showError(std::move(box))
 {
     // Device 1 is the real output; when it cannot be had, the silent
     // device 0 takes its place so that every later call still works.
@@ -68,5 +67,5 @@ void VelSounds::ReportError(const char* function)
     char text[512];
     std::snprintf(text, sizeof text, "Error in VelSounds::%s: %s", function,
                   ErrorDescription(code));
-    ShowError(text);
+    showError(text);
 }

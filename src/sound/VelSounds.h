@@ -1,13 +1,17 @@
-// The process-wide music player: starts the audio output before the entry
-// point runs, opens one music stream from a file, plays it from the start,
-// moves it once, and frees the output at process exit.
+// The music player of the presentation run: starts the audio output when it
+// is built (before the window), opens one music stream from a file, plays it
+// from the start, moves it once, and frees the output when destroyed. Only
+// the presentation builds one; the script tools never touch the audio.
 // Does not: read the play position back or keep the music in step with the
 // timeline; the two run side by side.
 #pragma once
 
+#include "platform/ErrorBox.h"
+
 class VelSounds {
 public:
-    VelSounds();
+    // Errors are shown through showError as "Error in VelSounds::...".
+    explicit VelSounds(ErrorBox showError);
     virtual ~VelSounds();
     VelSounds(const VelSounds&) = delete;
     VelSounds& operator=(const VelSounds&) = delete;
@@ -24,5 +28,6 @@ public:
     static const char* ErrorDescription(int code);
 
 private:
+    ErrorBox showError;
     unsigned stream = 0;
 };

@@ -1,10 +1,11 @@
 // Video textures: a frame is decoded only when the position reaches another one.
 #include "textures/AviTexture.h"
 
-#include "app/Globals.h"
 #include "platform/PlatformVideo.h"
 
 #include <epoxy/gl.h>
+
+AviTexture::AviTexture(ErrorBox box) : showError(std::move(box)) {}
 
 AviTexture::~AviTexture() { Release(); }
 
@@ -14,11 +15,11 @@ bool AviTexture::Load(const char* path)
     VideoInfo info;
     const VideoOpenResult result = PlatformOpenVideo(path, Side, &video, info);
     if (result == VideoNoStream) {
-        ShowError("Failed to open an AVI stream");
+        showError("Failed to open an AVI stream");
         return false;
     }
     if (result == VideoNoDecoder) {
-        ShowError("Failed to open an AVI frame");
+        showError("Failed to open an AVI frame");
         return false;
     }
     width = info.width;

@@ -4,6 +4,7 @@
 // (2 ping-pong forwards, 3 backwards).
 #pragma once
 
+#include "platform/ErrorBox.h"
 #include "textures/Texture.h"
 
 #include <cstdint>
@@ -15,7 +16,8 @@ class AviTexture : public Texture {
 public:
     static constexpr int Side = 512;
 
-    AviTexture() = default;
+    // Failures to open a clip are shown through showError.
+    explicit AviTexture(ErrorBox showError);
     virtual ~AviTexture();
 
     bool Load(const char* path) override;
@@ -25,6 +27,7 @@ public:
     int FramesDecoded() const { return framesDecoded; }
 
 private:
+    ErrorBox showError;
     PlatformVideo* video = nullptr;
     std::vector<std::uint8_t> pixels;
     int lastFrame = -1;

@@ -1,9 +1,13 @@
 // The registry of named textures. It owns every texture it made; the
 // pointers it hands out stay valid as long as it lives, also after a name
-// has been given to a newer texture.
+// has been given to a newer texture. The texture objects come from the
+// factory it was built with (GL textures in the presentation).
 #pragma once
 
+#include "textures/TextureFactory.h"
+
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +15,7 @@ class Texture;
 
 class TextureManager {
 public:
-    TextureManager() = default;
+    explicit TextureManager(std::unique_ptr<TextureFactory> factory);
     virtual ~TextureManager();
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
@@ -27,8 +31,9 @@ public:
     static std::string Extension(const char* path);
 
 private:
-    void Register(const char* name, Texture* texture);
+    void Register(const char* name, std::unique_ptr<Texture> texture);
 
-    std::map<std::string, Texture*> textures;
-    std::vector<Texture*> replaced; // outlived their names; still owned
+    std::unique_ptr<TextureFactory> factory;
+    std::map<std::string, std::unique_ptr<Texture>> textures;
+    std::vector<std::unique_ptr<Texture>> replaced; // outlived their names; still owned
 };

@@ -10,7 +10,7 @@ namespace {
 
 TEST(AviTexture, LoadsTheClipsSizeAndTiming)
 {
-    AviTexture clip;
+    AviTexture clip(ShowError);
     ASSERT_TRUE(clip.Load("data/avi/avi_eyes.avi")) << "run tools/setup.sh";
     EXPECT_EQ(clip.width, 320);
     EXPECT_EQ(clip.height, 240);
@@ -26,7 +26,7 @@ TEST(AviTexture, LoadsTheClipsSizeAndTiming)
 
 TEST(AviTexture, DecodesOncePerFrameReached)
 {
-    AviTexture clip;
+    AviTexture clip(ShowError);
     ASSERT_TRUE(clip.Load("data/avi/avi_face.avi"));
     clip.Bind();
     clip.Bind();
@@ -51,7 +51,7 @@ TEST(AviTexture, DecodesOncePerFrameReached)
 TEST(AviTexture, MissingOrBrokenFileShowsTheMessageAndStaysRegistered)
 {
     BoxRecorder boxes;
-    TextureManager registry;
+    TextureManager registry(MakeGLTextureFactory(ShowError));
     EXPECT_TRUE(registry.LoadTexture("clip", "data/v1.2/missing.avi"));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Failed to open an AVI stream");
@@ -65,7 +65,7 @@ TEST(AviTexture, MissingOrBrokenFileShowsTheMessageAndStaysRegistered)
     std::FILE* file = std::fopen(notVideo.c_str(), "wb");
     std::fputs("RIFF....AVI LIST not really a video", file);
     std::fclose(file);
-    AviTexture broken;
+    AviTexture broken(ShowError);
     EXPECT_FALSE(broken.Load(notVideo.c_str()));
     EXPECT_EQ(boxes.boxes.size(), 2u);
 }

@@ -74,7 +74,7 @@ TEST(Demo, EveryEffectUpdatesEveryFrameAndRendersOnTheTimelinesRunFlag)
     RecordingEffect b("b", journal);
     a.flipRunFlag = true; // its own copy says stop; the timeline says run
     b.flipRunFlag = true; // its own copy says run; the timeline says stop at first
-    Demo demo(script.c_str());
+    Demo demo(GetWindow(), TestSounds(), script.c_str());
     demo.AddEffect(&a);
     demo.AddEffect(&b);
     ASSERT_EQ(demo.Init(), 0);
@@ -100,7 +100,7 @@ TEST(Demo, FailingInitStopsAtThatEffectAndABadScriptStopsBeforeAny)
     RecordingEffect a("a", journal);
     RecordingEffect b("b", journal, 1);
     RecordingEffect c("c", journal);
-    Demo demo(script.c_str());
+    Demo demo(GetWindow(), TestSounds(), script.c_str());
     demo.AddEffect(&a);
     demo.AddEffect(&b);
     demo.AddEffect(&c);
@@ -109,7 +109,7 @@ TEST(Demo, FailingInitStopsAtThatEffectAndABadScriptStopsBeforeAny)
     EXPECT_EQ(c.textures, nullptr);
 
     journal.lines.clear();
-    Demo broken(WriteScript("bad.txt", "nonsense\n").c_str());
+    Demo broken(GetWindow(), TestSounds(), WriteScript("bad.txt", "nonsense\n").c_str());
     broken.AddEffect(&c);
     EXPECT_EQ(broken.Init(), 1);
     EXPECT_TRUE(journal.lines.empty());
@@ -119,7 +119,7 @@ TEST(Demo, SixtyFifthEffectIsIgnored)
 {
     Journal journal;
     RecordingEffect effect("e", journal);
-    Demo demo;
+    Demo demo(GetWindow(), TestSounds());
     for (int i = 0; i < 70; ++i)
         demo.AddEffect(&effect);
     EXPECT_EQ(demo.EffectCount(), 64);
@@ -141,7 +141,7 @@ TEST(LoadingScreen, FadesInAndOutOverOneHundredAndOneFramesEach)
     Brightness seen;
     GetWindow().SetPresentHook(&Brightness::Hook, &seen);
     {
-        LoadingScreen screen;
+        LoadingScreen screen(GetWindow());
         screen.Load(picture.c_str());
         screen.FadeIn();
         ASSERT_EQ(seen.centre.size(), 101u);
@@ -164,6 +164,7 @@ TEST(LoadingScreen, FadesInAndOutOverOneHundredAndOneFramesEach)
 TEST(BackgroundEffect, ClearsTheWholeWindowAndSetsASquareViewport)
 {
     BackgroundEffect background;
+    background.gl.window = &GetWindow(); // as the demo hands it down
     glViewport(0, 0, 800, 600);
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);

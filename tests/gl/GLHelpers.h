@@ -1,7 +1,9 @@
 // Pixel reading and picture files for the GL tests.
 #pragma once
 
+#include "app/Globals.h"
 #include "platform/PlatformPng.h"
+#include "sound/VelSounds.h"
 
 #include <array>
 #include <cstdint>
@@ -34,4 +36,12 @@ inline std::string WriteTwoColourPng(const std::string& name, int width, int hei
     const std::string path = ::testing::TempDir() + name;
     EXPECT_TRUE(PlatformWritePng(path.c_str(), width, height, pixels.data()));
     return path;
+}
+
+// The music player of the GL tests (SDL's silent driver when there is no sound
+// card); built on first use, as the presentation builds its own.
+inline VelSounds& TestSounds()
+{
+    static VelSounds sounds(ShowError);
+    return sounds;
 }

@@ -17,7 +17,7 @@ protected:
         glDisable(GL_BLEND);
         glColor3f(1.0f, 1.0f, 1.0f);
     }
-    GLState gl;
+    GLState gl{&GetWindow()};
 };
 
 TEST_F(GLStateTest, ConstructionSetsTheDefaults)
@@ -141,7 +141,7 @@ TEST_F(GLStateTest, PictureIsUprightTopRedBottomBlue)
 
 TEST_F(GLStateTest, ColourTextureDrawsItsColourAndBrokenPngsDrawUntextured)
 {
-    TextureManager registry;
+    TextureManager registry(MakeGLTextureFactory(ShowError));
     Texture* red = registry.CreateColorTexture("red", 255, 0, 0);
     EXPECT_EQ(red->width, 2);
     EXPECT_EQ(red->height, 2);
@@ -167,7 +167,7 @@ TEST_F(GLStateTest, ColourTextureDrawsItsColourAndBrokenPngsDrawUntextured)
 TEST(TextureManagerTest, ExtensionsNamesAndReplacement)
 {
     const std::string png = WriteTwoColourPng("pic.png", 8, 8, {1, 2, 3}, {4, 5, 6});
-    TextureManager registry;
+    TextureManager registry(MakeGLTextureFactory(ShowError));
     EXPECT_TRUE(registry.LoadTexture("logo", png.c_str()));
     Texture* first = registry.Get("logo");
     ASSERT_NE(first, nullptr);

@@ -1,11 +1,34 @@
 // The GL tests share one 800 by 600 window and its context, made before the
-// first test, as the program makes it.
+// first test, as the program makes it. A GL error fails the test that left
+// it, and every error the demo's own check reports fails the running test.
 #include "app/Globals.h"
+#include "gl/GLErrorCheck.h"
 #include "gl/GLWindow.h"
 #include "platform/PlatformMessageBox.h"
 
 #include <cstdio>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
+
+namespace {
+
+void FailOnReport(const char* message, void*) { ADD_FAILURE() << message; }
+
+// Runs after each test's own body and fixture, while the test still counts.
+class GLErrorListener final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo& info) override
+    {
+        for (GLenum code = glGetError(); code != GL_NO_ERROR; code = glGetError()) {
+            std::fprintf(stderr, "gl_tests: %s left %s behind\n", info.name(),
+                         GLErrorName(code));
+            failed = true;
+        }
+    }
+    bool failed = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,5 +39,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gl_tests: no window with a GL context (run under xvfb-run)\n");
         return 1;
     }
-    return RUN_ALL_TESTS();
+    GLErrorCheck::SetSink(&FailOnReport, nullptr);
+    auto* listener = new GLErrorListener; // gtest owns its listeners
+    ::testing::UnitTest::GetInstance()->listeners().Append(listener);
+    const int result = RUN_ALL_TESTS();
+    return result != 0 || listener->failed ? 1 : 0;
 }

@@ -21,8 +21,9 @@ std::string WriteFile(const char* name, const char* contents)
 TEST(VelSounds, MissingFileShowsTheFileOpenText)
 {
     BoxRecorder recorder;
-    EXPECT_FALSE(GetSounds().LoadStream("no/such/music.ogg"));
-    EXPECT_EQ(GetSounds().Stream(), 0u);
+    VelSounds sounds(ShowError);
+    EXPECT_FALSE(sounds.LoadStream("no/such/music.ogg"));
+    EXPECT_EQ(sounds.Stream(), 0u);
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].caption, "Error");
     EXPECT_EQ(recorder.boxes[0].text,
@@ -33,7 +34,8 @@ TEST(VelSounds, FileThatIsNotAudioShowsTheFormatText)
 {
     BoxRecorder recorder;
     const std::string path = WriteFile("not_music.ogg", "this is plain text, not a sound");
-    EXPECT_FALSE(GetSounds().LoadStream(path.c_str()));
+    VelSounds sounds(ShowError);
+    EXPECT_FALSE(sounds.LoadStream(path.c_str()));
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].text,
               "Error in VelSounds::LoadStream: The file's format is not recognised/supported.");
@@ -42,7 +44,7 @@ TEST(VelSounds, FileThatIsNotAudioShowsTheFormatText)
 TEST(VelSounds, NoMusicPlaysAndSeeksSilentlyWithoutABox)
 {
     BoxRecorder recorder;
-    VelSounds sounds;
+    VelSounds sounds(ShowError);
     sounds.Play();
     sounds.Seek(90000);
     EXPECT_TRUE(recorder.boxes.empty());

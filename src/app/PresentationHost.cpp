@@ -1,0 +1,28 @@
+// Boxes, registry, music and caption for the script of the presentation.
+#include "app/PresentationHost.h"
+
+#include "app/Globals.h"
+#include "gl/GLWindow.h"
+#include "sound/VelSounds.h"
+#include "textures/TextureManager.h"
+
+#include <string>
+
+void PresentationHost::LineError(const char* message, int lineNumber, const char* line)
+{
+    const std::string text =
+        std::string(message) + " on line " + std::to_string(lineNumber) + ":\n" + line;
+    ShowError(text.c_str());
+}
+
+void PresentationHost::LoadImage(TextureManager* textures, const char* handle, const char* path)
+{
+    if (textures)
+        textures->LoadTexture(handle, path);
+}
+
+void PresentationHost::LoadMusic(const char* path) { sounds.LoadStream(path); }
+
+void PresentationHost::SeekMusic(unsigned ms) { sounds.Seek(ms); }
+
+void PresentationHost::SetTitle(const char* text) { window.SetTitle(text); }

@@ -1,0 +1,41 @@
+// Keeps GL errors from passing silently. The demo asks after every scene's
+// drawing and after every frame; what is checked depends on the mode:
+// - each scene (test builds, DEMO_GL_CHECKS): every error is reported with
+//   the scene that raised it, every time it happens;
+// - each frame (release builds): one check per frame at most, and a given
+//   error code is reported once for the whole run, not once per frame.
+// Reports go to stderr unless a sink is installed (the GL tests fail on one).
+#pragma once
+
+enum GLCheckMode { GLCheckEachFrame, GLCheckEachScene };
+
+// The mode a build starts in.
+GLCheckMode DefaultGLCheckMode();
+
+// message names the error and where it was seen.
+using GLErrorSink = void (*)(const char* message, void* user);
+
+class GLErrorCheck {
+public:
+    explicit GLErrorCheck(GLCheckMode mode = DefaultGLCheckMode()) : mode(mode) {}
+
+    // After scene's Render; checks only in GLCheckEachScene mode.
+    void AfterScene(int scene);
+    // After the whole frame.
+    void AfterFrame();
+
+    int ErrorsSeen() const { return errorsSeen; }
+
+    // Pass a null sink to report on stderr again.
+    static void SetSink(GLErrorSink sink, void* user);
+
+private:
+    void Drain(const char* where);
+
+    GLCheckMode mode;
+    int errorsSeen = 0;
+    unsigned reportedOnce = 0; // bit per error code already reported (frame mode)
+};
+
+// The GL name of an error code ("GL_INVALID_ENUM"), or "unknown GL error".
+const char* GLErrorName(unsigned code);

@@ -1,0 +1,93 @@
+// One triangle model read from a 3DS file, laid out for GL vertex arrays:
+// positions (file z up becomes model y up), unit vertex normals computed at
+// load time, texture coordinates, and each object's faces grouped by material.
+// Owns its arrays; borrows the texture registry, which receives one texture
+// per material (its map file, or a 2 by 2 texture of its diffuse colour).
+// Parsing needs no GL context; Render (Model3DSRender.cpp) does.
+//
+// Any bytes are safe to load. A chunk whose length is under 6 or reaches past
+// its parent (the file, for the top chunk) ends its parent's walk, so a
+// truncated file loads nothing. A list whose count does not fit in its chunk
+// is skipped whole. Faces naming a vertex past the vertex list, and group
+// entries naming a face past the face list (or a face so dropped), are
+// dropped. Several editor chunks in the top chunk are read as one: all their
+// materials first, then all their objects, each list in file order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Texture;
+class TextureManager;
+
+struct FaceGroup {
+    std::vector<std::uint16_t> indices; // 3 per face, for glDrawElements
+    std::int32_t indexCount = 0;
+    std::int32_t material = -1; // index into Model3DS::materials; -1 for none
+};
+
+struct Object3DS {
+    char name[80] = {};
+    std::vector<float> vertices;  // x, y, z per vertex
+    std::vector<float> normals;   // x, y, z per vertex; unit, or zero for a vertex in no face
+    std::vector<float> texCoords; // u, v per vertex when hasTexCoords
+    std::vector<std::uint16_t> faces; // 3 per face, in file order
+    std::int32_t faceIndexCount = 0;
+    std::int32_t groupCount = 0;
+    std::int32_t vertexCount = 0;
+    bool hasTexCoords = false;
+    std::vector<FaceGroup> groups;
+};
+
+struct Material3DS {
+    char name[80] = {};
+    Texture* texture = nullptr; // borrowed from the registry
+    bool hasTexture = false; // set also when a map's extension named no texture kind
+    unsigned char color[3] = {};
+};
+
+class Model3DS {
+public:
+    Model3DS() = default;
+    ~Model3DS() = default;
+    Model3DS(const Model3DS&) = delete;
+    Model3DS& operator=(const Model3DS&) = delete;
+
+    // A file that cannot be opened leaves the model empty. Load once per model.
+    void Load(const char* path, TextureManager* registry);
+    // The same from bytes in memory; texture maps are looked for in
+    // `modelDirectory` (which ends with its separator, or is empty).
+    void LoadFromMemory(const unsigned char* data, size_t size, const char* modelDirectory,
+                        TextureManager* registry);
+    // Needs the GL context current; allocates nothing.
+    void Render();
+
+    // Text of `path` between its first run of double quotes, or all of it.
+    static std::string Unquote(const char* path);
+    // Everything up to and including the last '/' or '\'; empty without one.
+    static std::string DirectoryOf(const std::string& path);
+
+    bool polygonModeEnabled = true;
+    unsigned frontPolygonMode = 0x1B02u; // GL_FILL
+    unsigned backPolygonMode = 0x1B02u;  // GL_FILL
+    std::int32_t useMaterials = 0;
+    std::string directory;
+    std::int32_t objectCount = 0;
+    std::int32_t materialCount = 0;
+    bool showNormals = false;
+    std::vector<Material3DS> materials;
+    std::vector<Object3DS> objects;
+    float position[3] = {0.0f, 0.0f, 0.0f};
+    float rotation[3] = {0.0f, 0.0f, 0.0f}; // degrees about x, then y, then z
+    float scale = 1.0f;
+    bool useNormals = true;
+    bool visible = true;
+    TextureManager* textures = nullptr;
+
+private:
+    void Parse(const unsigned char* data, size_t size);
+    void NormaliseNormals();
+    void CreateColorTextures();
+};

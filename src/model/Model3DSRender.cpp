@@ -1,0 +1,74 @@
+// Drawing a loaded 3DS model with client vertex arrays: one array setup per
+// object, one indexed draw per face group. Everything was laid out at load
+// time; this allocates nothing and touches no file. Leaves the client arrays
+// enabled (nothing else uses them).
+#include "model/Model3DS.h"
+
+#include "textures/Texture.h"
+
+#include <epoxy/gl.h>
+
+void Model3DS::Render()
+{
+    if (!visible)
+        return;
+    glPushMatrix();
+    if (polygonModeEnabled) {
+        glPolygonMode(GL_FRONT, frontPolygonMode);
+        glPolygonMode(GL_BACK, backPolygonMode);
+    }
+    glTranslatef(position[0], position[1], position[2]);
+    glRotatef(rotation[0], 1.0f, 0.0f, 0.0f);
+    glRotatef(rotation[1], 0.0f, 1.0f, 0.0f);
+    glRotatef(rotation[2], 0.0f, 0.0f, 1.0f);
+    glScalef(scale, scale, scale);
+
+    for (const Object3DS& object : objects) {
+        if (object.hasTexCoords)
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        else
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        if (useNormals)
+            glEnableClientState(GL_NORMAL_ARRAY);
+        else
+            glDisableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        if (object.hasTexCoords)
+            glTexCoordPointer(2, GL_FLOAT, 0, object.texCoords.data());
+        if (useNormals)
+            glNormalPointer(GL_FLOAT, 0, object.normals.data());
+        glVertexPointer(3, GL_FLOAT, 0, object.vertices.data());
+
+        for (const FaceGroup& group : object.groups) {
+            if (useMaterials && group.material >= 0) {
+                Texture* texture = materials[static_cast<size_t>(group.material)].texture;
+                if (texture)
+                    texture->Bind();
+            }
+            glDrawElements(GL_TRIANGLES, group.indexCount, GL_UNSIGNED_SHORT,
+                           group.indices.data());
+        }
+
+        if (!showNormals)
+            continue;
+        // Lighting is off everywhere in this system; it is still put back as
+        // found, as the lines must be drawn unlit.
+        const GLboolean lit = useNormals ? glIsEnabled(GL_LIGHTING) : GL_FALSE;
+        for (size_t i = 0; i + 2 < object.vertices.size(); i += 3) {
+            const float* v = &object.vertices[i];
+            const float* n = &object.normals[i];
+            glDisable(GL_TEXTURE_2D);
+            if (useNormals)
+                glDisable(GL_LIGHTING);
+            glColor3f(0.0f, 0.0f, 1.0f);
+            glBegin(GL_LINES);
+            glVertex3f(v[0], v[1], v[2]);
+            glVertex3f(v[0] + n[0], v[1] + n[1], v[2] + n[2]);
+            glEnd();
+            glColor3f(1.0f, 1.0f, 1.0f);
+            if (useNormals && lit)
+                glEnable(GL_LIGHTING);
+        }
+    }
+    glPopMatrix();
+}

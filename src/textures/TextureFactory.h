@@ -1,0 +1,28 @@
+// Where the registry gets its texture objects from. The GL factory makes the
+// real kinds (PNG, video, raw) and uploads to the current GL context; tests
+// and headless tools hand the registry a factory of their own whose textures
+// touch no GL, so that whatever reads the registry runs without a window.
+#pragma once
+
+#include "platform/ErrorBox.h"
+
+#include <memory>
+#include <string>
+
+class Texture;
+
+class TextureFactory {
+public:
+    virtual ~TextureFactory() = default;
+
+    // A texture of the kind the extension names, not loaded yet; null when
+    // the extension names no kind ("png" and "avi", exactly, for GL).
+    virtual std::unique_ptr<Texture> MakeForExtension(const std::string& extension) = 0;
+    // A 2 by 2 texture of one colour, made and filled.
+    virtual std::unique_ptr<Texture> MakeColor(unsigned char r, unsigned char g,
+                                               unsigned char b) = 0;
+};
+
+// The textures of the presentation: PngTexture, AviTexture (whose failures
+// show through showError) and RawTexture. Needs a current GL context.
+std::unique_ptr<TextureFactory> MakeGLTextureFactory(ErrorBox showError);
