@@ -10,7 +10,10 @@ GLErrorSink sink = nullptr;
 void* sinkUser = nullptr;
 
 // The six error codes of GL 1.1 are 0x0500 to 0x0505; one bit each.
-unsigned ErrorBit(unsigned code) { return code >= 0x0500 && code <= 0x0505 ? 1u << (code - 0x0500) : 1u << 6; }
+unsigned ErrorBit(unsigned code)
+{
+    return code >= 0x0500 && code <= 0x0505 ? 1u << (code - 0x0500) : 1u << 6;
+}
 
 void Report(const char* message)
 {
@@ -51,10 +54,14 @@ const char* GLErrorName(unsigned code)
     }
 }
 
-void GLErrorCheck::SetSink(GLErrorSink newSink, void* user)
+GLErrorSink GLErrorCheck::SetSink(GLErrorSink newSink, void* user, void** previousUser)
 {
+    const GLErrorSink previous = sink;
+    if (previousUser)
+        *previousUser = sinkUser;
     sink = newSink;
     sinkUser = user;
+    return previous;
 }
 
 void GLErrorCheck::AfterScene(int scene)

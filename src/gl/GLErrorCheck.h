@@ -26,8 +26,8 @@ public:
 
     int ErrorsSeen() const { return errorsSeen; }
 
-    // Pass a null sink to report on stderr again.
-    static void SetSink(GLErrorSink sink, void* user);
+    // Pass a null sink to report on stderr again. Returns the sink installed before.
+    static GLErrorSink SetSink(GLErrorSink sink, void* user, void** previousUser = nullptr);
 
 private:
     void Drain(const char* where);
