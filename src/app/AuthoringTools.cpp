@@ -77,7 +77,8 @@ bool LoadChecked(Script& script, CheckingHost& host, const Options& options, std
     if (script.Load(options.scriptPath.c_str(), nullptr))
         return true;
     if (host.Problems() == 0)
-        std::fprintf(err, "%s: cannot open the script file\n", options.scriptPath.c_str());
+        // Line 0 stands for the file as a whole.
+        std::fprintf(err, "%s:0: Cannot open the script file\n", options.scriptPath.c_str());
     return false;
 }
 

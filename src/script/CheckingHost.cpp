@@ -1,6 +1,7 @@
 // Checks instead of loads, prints instead of boxes.
 #include "script/CheckingHost.h"
 
+#include "platform/PlatformAudio.h"
 #include "script/Script.h"
 #include "sound/VelSounds.h"
 #include "textures/TextureManager.h"
@@ -54,7 +55,8 @@ void CheckingHost::LoadImage(TextureManager*, const char*, const char* path)
             AssetError(std::string("Cannot open picture file ") + path);
     } else if (extension == "avi") {
         if (!Readable(path))
-            AssetError("Failed to open an AVI stream");
+            AssetError(std::string("Cannot open clip file ") + path +
+                       " (Failed to open an AVI stream)");
     } else {
         AssetError(std::string("Unknown picture type (not .png or .avi): ") + path);
     }
@@ -62,13 +64,13 @@ void CheckingHost::LoadImage(TextureManager*, const char*, const char* path)
 
 void CheckingHost::LoadMusic(const char* path)
 {
-    const char* description = nullptr;
+    const std::string prefix = "Error in VelSounds::LoadStream: ";
     if (!Readable(path))
-        description = VelSounds::ErrorDescription(2);
+        AssetError(std::string("Cannot open music file ") + path + " (" + prefix +
+                   VelSounds::ErrorDescription(AudioErrorFileOpen) + ")");
     else if (!KnownMusic(TextureManager::Extension(path)))
-        description = VelSounds::ErrorDescription(41);
-    if (description)
-        AssetError(std::string("Error in VelSounds::LoadStream: ") + description);
+        AssetError(std::string("Unknown music type: ") + path + " (" + prefix +
+                   VelSounds::ErrorDescription(AudioErrorFileForm) + ")");
 }
 
 void CheckingHost::SeekMusic(unsigned) {}

@@ -70,10 +70,12 @@ TEST(CheckTool, ReportsEachProblemInEditorFormat)
     const std::string expected =
         path + ":3: Syntax error\n     bad\n" + path + ":4: Invalid define line\n    Define A\n" +
         path + ":5: Cannot open picture file missing.png\n    LoadImage pic missing.png\n" + path +
-        ":6: Failed to open an AVI stream\n    LoadImage vid missing.avi\n" + path +
+        ":6: Cannot open clip file missing.avi (Failed to open an AVI stream)\n"
+        "    LoadImage vid missing.avi\n" + path +
         ":7: Unknown picture type (not .png or .avi): notes.txt\n    LoadImage doc notes.txt\n" +
         path +
-        ":8: Error in VelSounds::LoadStream: The file could not be opened.\n"
+        ":8: Cannot open music file missing.ogg (Error in VelSounds::LoadStream: The file could "
+        "not be opened.)\n"
         "    LoadMusic missing.ogg 120 4\n";
     EXPECT_EQ(r.err, expected);
 }
@@ -91,14 +93,17 @@ TEST(CheckTool, CleanScriptAndExistingAssetsPass)
     const std::string wrong = WriteScript("song.xyz", "x");
     const Output w = RunTool({"--check", WriteScript("wrong.txt", "LoadMusic " + wrong + " 1 1")});
     EXPECT_EQ(w.status, 1);
-    EXPECT_NE(w.err.find("The file's format is not recognised/supported."), std::string::npos);
+    EXPECT_NE(w.err.find(":1: Unknown music type: " + wrong +
+                         " (Error in VelSounds::LoadStream: The file's format is not "
+                         "recognised/supported.)"),
+              std::string::npos);
 }
 
 TEST(CheckTool, MissingScriptFileFails)
 {
     const Output r = RunTool({"--check", "no/such/script.txt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "no/such/script.txt: cannot open the script file\n");
+    EXPECT_EQ(r.err, "no/such/script.txt:0: Cannot open the script file\n");
 }
 
 TEST(TraceTool, OneJsonLinePerFrameUntilTheEnd)
