@@ -27,5 +27,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build_type="${BUILD_TYPE:-Release}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+# The test command checks GL errors after every scene (GL_CHECKS=ON); a build
+# for playing checks once per frame.
+gl_checks="${GL_CHECKS:-OFF}"
+cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" -DDEMO_GL_CHECKS="$gl_checks" >/dev/null
 cmake --build build -j "$(nproc)"

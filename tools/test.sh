@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Sets everything up, runs every test (those that need a window under Xvfb),
-# then builds the unit tests with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs them again.
+# Sets everything up, checks that the C++ sources follow the house style, runs
+# every test (those that need a window under Xvfb), then builds the unit tests
+# with AddressSanitizer and UndefinedBehaviorSanitizer and runs them again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
+GL_CHECKS=ON tools/setup.sh
+
+echo "== format"
+tools/check-format.sh
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 echo "== tests"

@@ -110,8 +110,8 @@ void PupilEffect::Render()
     const struct {
         int bit;
         Texture* clip;
-    } clipLayers[] = {{LayerHand, handClip},   {LayerHand2, handClip2}, {LayerLungs, lungsClip},
-                      {LayerEyes, eyesClip},   {LayerFace, faceClip},   {LayerFace2, faceClip2}};
+    } clipLayers[] = {{LayerHand, handClip}, {LayerHand2, handClip2}, {LayerLungs, lungsClip},
+                      {LayerEyes, eyesClip}, {LayerFace, faceClip},   {LayerFace2, faceClip2}};
     for (const auto& layer : clipLayers) {
         if (mask & layer.bit) {
             gl.EnableBlend(BlendAdd);

@@ -12,8 +12,8 @@
 
 int RoadEffect::Init()
 {
-    if (LookUpTextures(textures, {{"road", &road}, {"carlights", &carlights}, {"clouds", &clouds}}) !=
-        0)
+    if (LookUpTextures(textures,
+                       {{"road", &road}, {"carlights", &carlights}, {"clouds", &clouds}}) != 0)
         return 1;
     roadScroll = 0.0f;
     cloudScroll = 0.0f;

@@ -30,9 +30,9 @@ struct FaceGroup {
 
 struct Object3DS {
     char name[80] = {};
-    std::vector<float> vertices;  // x, y, z per vertex
-    std::vector<float> normals;   // x, y, z per vertex; unit, or zero for a vertex in no face
-    std::vector<float> texCoords; // u, v per vertex when hasTexCoords
+    std::vector<float> vertices;      // x, y, z per vertex
+    std::vector<float> normals;       // x, y, z per vertex; unit, or zero for a vertex in no face
+    std::vector<float> texCoords;     // u, v per vertex when hasTexCoords
     std::vector<std::uint16_t> faces; // 3 per face, in file order
     std::int32_t faceIndexCount = 0;
     std::int32_t groupCount = 0;
@@ -44,7 +44,7 @@ struct Object3DS {
 struct Material3DS {
     char name[80] = {};
     Texture* texture = nullptr; // borrowed from the registry
-    bool hasTexture = false; // set also when a map's extension named no texture kind
+    bool hasTexture = false;    // set also when a map's extension named no texture kind
     unsigned char color[3] = {};
 };
 

@@ -283,17 +283,16 @@ void Model3DSReader::ReadFaces(Object3DS& object, const Chunk& chunk)
         if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
             continue;
         storedFace[f] = static_cast<std::int32_t>(object.faces.size() / 3);
-        object.faces.insert(object.faces.end(), {static_cast<std::uint16_t>(a),
-                                                 static_cast<std::uint16_t>(b),
-                                                 static_cast<std::uint16_t>(c)});
+        object.faces.insert(object.faces.end(),
+                            {static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b),
+                             static_cast<std::uint16_t>(c)});
         AddFaceNormal(object, a, b, c);
     }
     object.faceIndexCount = static_cast<std::int32_t>(object.faces.size());
 
     const size_t afterFaces = chunk.data + 2 + count * 8;
     size_t groupTotal = 0;
-    Walk(afterFaces, chunk.end,
-         [&](const Chunk& sub) { groupTotal += sub.id == ChunkFaceGroup; });
+    Walk(afterFaces, chunk.end, [&](const Chunk& sub) { groupTotal += sub.id == ChunkFaceGroup; });
     object.groups.assign(groupTotal, FaceGroup{});
     object.groupCount = static_cast<std::int32_t>(groupTotal);
     size_t next = 0;

@@ -45,8 +45,7 @@ void Model3DS::Render()
                 if (texture)
                     texture->Bind();
             }
-            glDrawElements(GL_TRIANGLES, group.indexCount, GL_UNSIGNED_SHORT,
-                           group.indices.data());
+            glDrawElements(GL_TRIANGLES, group.indexCount, GL_UNSIGNED_SHORT, group.indices.data());
         }
 
         if (!showNormals)

@@ -57,8 +57,8 @@ protected:
     void SetUp() override
     {
         EffectPixelTest::SetUp();
-        const char* const black[] = {"pupil", "avi_lungs", "avi_hand", "avi_hand2", "avi_eyes",
-                                     "avi_face", "avi_face2", "noise", "tv"};
+        const char* const black[] = {"pupil",    "avi_lungs", "avi_hand", "avi_hand2", "avi_eyes",
+                                     "avi_face", "avi_face2", "noise",    "tv"};
         for (const char* name : black)
             Picture(name, 4, 4, {0, 0, 0});
         Picture("eye", 8, 8, {200, 0, 0});
@@ -106,8 +106,7 @@ TEST_F(PupilPixelTest, EyeCoversTheWholeScreen)
     pupil->Update(0);
     pupil->Render();
     for (const auto& at : {std::pair<int, int>{0, 0}, {799, 0}, {0, 599}, {799, 599}, {400, 300}})
-        EXPECT_EQ(ReadPixel(at.first, at.second), (Rgb{200, 0, 0}))
-            << at.first << "," << at.second;
+        EXPECT_EQ(ReadPixel(at.first, at.second), (Rgb{200, 0, 0})) << at.first << "," << at.second;
 }
 
 TEST_F(PupilPixelTest, AllNineLayersEndWithTheTvFrameOnTop)
@@ -181,8 +180,8 @@ TEST_F(ParticlePixelTest, SpritesSitWhereTheClockPutsThem)
             const int count = SpritesCovering(x, y, nearEdge);
             if (nearEdge)
                 continue;
-            const Rgb pixel = ReadPixel(static_cast<int>(x * PixelsPerUnit),
-                                        static_cast<int>(y * PixelsPerUnit));
+            const Rgb pixel =
+                ReadPixel(static_cast<int>(x * PixelsPerUnit), static_cast<int>(y * PixelsPerUnit));
             EXPECT_NEAR(pixel[0], 255.0 * (1.0 - std::pow(0.5, count)), 3) << x << "," << y;
             ++judged;
         }

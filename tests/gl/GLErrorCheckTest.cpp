@@ -69,9 +69,9 @@ TEST(GLErrorCheck, TheDemoNamesTheSceneThatRaisedTheError)
     demo.Frame();
     EXPECT_EQ(demo.Shutdown(), 0);
     if (DefaultGLCheckMode() == GLCheckEachScene) {
-        EXPECT_EQ(catcher.reports, (std::vector<std::string>{
-                                       "GL_INVALID_ENUM (0x0500) after scene 1",
-                                       "GL_INVALID_ENUM (0x0500) after scene 1"}));
+        EXPECT_EQ(catcher.reports,
+                  (std::vector<std::string>{"GL_INVALID_ENUM (0x0500) after scene 1",
+                                            "GL_INVALID_ENUM (0x0500) after scene 1"}));
     } else {
         EXPECT_EQ(catcher.reports,
                   (std::vector<std::string>{"GL_INVALID_ENUM (0x0500) after the frame"}));
@@ -106,10 +106,10 @@ TEST(GLErrorCheck, EachSceneModeReportsEveryTime)
         check.AfterScene(scene);
     }
     check.AfterFrame();
-    EXPECT_EQ(catcher.reports, (std::vector<std::string>{
-                                   "GL_INVALID_ENUM (0x0500) after scene 0",
-                                   "GL_INVALID_ENUM (0x0500) after scene 1",
-                                   "GL_INVALID_ENUM (0x0500) after scene 2"}));
+    EXPECT_EQ(catcher.reports,
+              (std::vector<std::string>{"GL_INVALID_ENUM (0x0500) after scene 0",
+                                        "GL_INVALID_ENUM (0x0500) after scene 1",
+                                        "GL_INVALID_ENUM (0x0500) after scene 2"}));
 }
 
 } // namespace

@@ -20,8 +20,7 @@ public:
     void OnTestEnd(const ::testing::TestInfo& info) override
     {
         for (GLenum code = glGetError(); code != GL_NO_ERROR; code = glGetError()) {
-            std::fprintf(stderr, "gl_tests: %s left %s behind\n", info.name(),
-                         GLErrorName(code));
+            std::fprintf(stderr, "gl_tests: %s left %s behind\n", info.name(), GLErrorName(code));
             failed = true;
         }
     }

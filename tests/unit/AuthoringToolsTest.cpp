@@ -71,7 +71,8 @@ TEST(CheckTool, ReportsEachProblemInEditorFormat)
         path + ":3: Syntax error\n     bad\n" + path + ":4: Invalid define line\n    Define A\n" +
         path + ":5: Cannot open picture file missing.png\n    LoadImage pic missing.png\n" + path +
         ":6: Cannot open clip file missing.avi (Failed to open an AVI stream)\n"
-        "    LoadImage vid missing.avi\n" + path +
+        "    LoadImage vid missing.avi\n" +
+        path +
         ":7: Unknown picture type (not .png or .avi): notes.txt\n    LoadImage doc notes.txt\n" +
         path +
         ":8: Cannot open music file missing.ogg (Error in VelSounds::LoadStream: The file could "

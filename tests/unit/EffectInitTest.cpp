@@ -42,10 +42,10 @@ TEST(EffectInit, EachLayerNeedsItsTextures)
     EXPECT_EQ(InitWith<BackgroundEffect>({}), 0);
     ExpectNeeds<RoadEffect>({"road", "carlights", "clouds"});
     ExpectNeeds<MoleculeEffect>({"metal"});
-    ExpectNeeds<PupilEffect>({"eye", "pupil", "tv", "noise", "avi_lungs", "avi_hand",
-                              "avi_hand2", "avi_eyes", "avi_face", "avi_face2", "text_0",
-                              "text_1", "text_2", "text_greets", "text_3", "doll1", "doll2",
-                              "doll3", "doll4", "text_orlan"});
+    ExpectNeeds<PupilEffect>({"eye",      "pupil",     "tv",       "noise",       "avi_lungs",
+                              "avi_hand", "avi_hand2", "avi_eyes", "avi_face",    "avi_face2",
+                              "text_0",   "text_1",    "text_2",   "text_greets", "text_3",
+                              "doll1",    "doll2",     "doll3",    "doll4",       "text_orlan"});
     ExpectNeeds<ParticleEffect>({"particle", "particle2"});
     ExpectNeeds<PostProcessEffect>({"noise"});
     // Names are compared byte by byte.
@@ -56,11 +56,11 @@ TEST(EffectInit, EachLayerNeedsItsTextures)
 TEST(EffectInit, NamesLandInTheirFields)
 {
     auto registry = MakeFakeRegistry();
-    const char* const names[] = {"eye",    "pupil",       "tv",     "noise", "avi_lungs",
-                                 "avi_hand", "avi_hand2", "avi_eyes", "avi_face", "avi_face2",
-                                 "text_0", "text_1",      "text_2", "text_greets", "text_3",
-                                 "doll1",  "doll2",       "doll3",  "doll4", "text_orlan",
-                                 "road",   "carlights",   "clouds", "particle", "particle2"};
+    const char* const names[] = {"eye",      "pupil",     "tv",       "noise",       "avi_lungs",
+                                 "avi_hand", "avi_hand2", "avi_eyes", "avi_face",    "avi_face2",
+                                 "text_0",   "text_1",    "text_2",   "text_greets", "text_3",
+                                 "doll1",    "doll2",     "doll3",    "doll4",       "text_orlan",
+                                 "road",     "carlights", "clouds",   "particle",    "particle2"};
     for (const char* name : names)
         registry->LoadTexture(name, (std::string(name) + ".png").c_str());
     const auto pathOf = [](Texture* texture) { return AsFake(texture)->path; };

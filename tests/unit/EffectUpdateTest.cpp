@@ -17,6 +17,7 @@ namespace {
 
 TEST(RoadUpdate, ScrollsWrapOnceAndTheCameraClockRuns)
 {
+    // clang-format off
     struct Case {
         std::vector<unsigned> steps;
         float road, clouds, camera;
@@ -27,6 +28,7 @@ TEST(RoadUpdate, ScrollsWrapOnceAndTheCameraClockRuns)
         {{1100, 100}, 0.4f, 0.24f, 1.2f},
         {{0}, 0.0f, 0.0f, 0.0f},
     };
+    // clang-format on
     for (const Case& c : cases) {
         auto road = std::make_unique<RoadEffect>();
         for (unsigned dt : c.steps) {
@@ -61,8 +63,7 @@ TEST(ParticleUpdate, ClockFollowsTheSpeedSlot)
         double speed;
         unsigned dt;
         float clock;
-    } const cases[] = {
-        {0.001, 1000, 1.0f}, {-0.5, 100, -50.0f}, {0.0, 5000, 0.0f}, {2.0, 0, 0.0f}};
+    } const cases[] = {{0.001, 1000, 1.0f}, {-0.5, 100, -50.0f}, {0.0, 5000, 0.0f}, {2.0, 0, 0.0f}};
     for (const Case& c : cases) {
         auto particles = std::make_unique<ParticleEffect>();
         particles->params.dbl[2] = c.speed;
@@ -79,11 +80,10 @@ struct PupilUnderTest {
 
     PupilUnderTest()
     {
-        const char* const names[] = {"eye",    "pupil",  "tv",     "noise",       "avi_lungs",
-                                     "avi_hand", "avi_hand2", "avi_eyes", "avi_face",
-                                     "avi_face2", "text_0", "text_1", "text_2", "text_greets",
-                                     "text_3", "doll1",  "doll2",  "doll3",  "doll4",
-                                     "text_orlan"};
+        const char* const names[] = {
+            "eye",      "pupil",    "tv",        "noise",  "avi_lungs", "avi_hand",  "avi_hand2",
+            "avi_eyes", "avi_face", "avi_face2", "text_0", "text_1",    "text_2",    "text_greets",
+            "text_3",   "doll1",    "doll2",     "doll3",  "doll4",     "text_orlan"};
         for (const char* name : names)
             registry->LoadTexture(name, "x.png");
         effect->textures = registry.get();

@@ -20,8 +20,8 @@ public:
     bool Release() override { return true; }
     void Bind() override { ++binds; }
 
-    std::string kind;      // "png", "avi" or "color"
-    std::string path;      // the path Load was given
+    std::string kind; // "png", "avi" or "color"
+    std::string path; // the path Load was given
     unsigned char rgb[3] = {};
     int binds = 0;
 };

@@ -9,6 +9,7 @@
 
 namespace {
 
+// clang-format off
 const char* const pieces[] = {
     "Set", "Trig", "Fade", "Define", "DefinePattern", "UsePattern", "DisablePattern", "LoadImage",
     "LoadMusic", "Goto", "End", "scene.", "scene.0.", "scene.63.", "scene.64.", "scene.-1.",
@@ -18,6 +19,7 @@ const char* const pieces[] = {
     "x...", "xxxx", ".", "..", "/", "//", " ", "  ", "\t", "\r", "A", "A=", "=A", "AA", "_IMG_DIR",
     "_MUSIC_DIR", "a.png", "b.avi", "c.ogg",
 };
+// clang-format on
 
 std::string RandomScript(std::mt19937& random)
 {
