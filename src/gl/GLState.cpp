@@ -136,11 +136,11 @@ void GLState::DrawFullScreenShifted(Texture* texture, float u, float v, float in
     glTexCoord2f(s0, t0);
     glVertex2i(0, 0);
     glTexCoord2f(s0, t1);
-    glVertex2i(0, 480);
+    glVertex2i(0, Space2DHeight);
     glTexCoord2f(s1, t1);
-    glVertex2i(640, 480);
+    glVertex2i(Space2DWidth, Space2DHeight);
     glTexCoord2f(s1, t0);
-    glVertex2i(640, 0);
+    glVertex2i(Space2DWidth, 0);
     glEnd();
 }
 

@@ -25,7 +25,24 @@ struct PlatformVideo {
     AVRational frameDuration{1, 25}; // in seconds
     int nextFrame = 0;               // the frame the decoder gives next without seeking
     std::vector<std::uint8_t> topDown;
+
+    PlatformVideo() = default;
+    PlatformVideo(const PlatformVideo&) = delete;
+    PlatformVideo& operator=(const PlatformVideo&) = delete;
+    ~PlatformVideo()
+    {
+        sws_freeContext(scaler);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        avformat_close_input(&format);
+    }
 };
+
+void PlatformVideoCloser::operator()(PlatformVideo* video) const
+{
+    std::default_delete<PlatformVideo>()(video);
+}
 
 namespace {
 
@@ -88,22 +105,21 @@ bool Scale(PlatformVideo& video, std::uint8_t* pixels)
 
 } // namespace
 
-VideoOpenResult PlatformOpenVideo(const char* path, int side, PlatformVideo** out, VideoInfo& info)
+VideoOpenResult PlatformOpenVideo(const char* path, int side, PlatformVideoHandle& out,
+                                  VideoInfo& info)
 {
-    *out = nullptr;
+    out.reset();
     info = VideoInfo{};
     av_log_set_level(AV_LOG_QUIET);
-    auto* video = new PlatformVideo;
+    auto video = std::make_unique<PlatformVideo>();
     video->side = side;
     if (avformat_open_input(&video->format, path, nullptr, nullptr) != 0 ||
         avformat_find_stream_info(video->format, nullptr) < 0) {
-        PlatformCloseVideo(video);
         return VideoNoStream;
     }
     const AVCodec* decoder = nullptr;
     video->stream = av_find_best_stream(video->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (video->stream < 0) {
-        PlatformCloseVideo(video);
         return VideoNoStream;
     }
     AVStream* stream = video->format->streams[video->stream];
@@ -127,13 +143,12 @@ VideoOpenResult PlatformOpenVideo(const char* path, int side, PlatformVideo** ou
     video->codec = decoder ? avcodec_alloc_context3(decoder) : nullptr;
     if (!video->codec || avcodec_parameters_to_context(video->codec, stream->codecpar) < 0 ||
         avcodec_open2(video->codec, decoder, nullptr) < 0) {
-        PlatformCloseVideo(video);
         return VideoNoDecoder;
     }
     video->packet = av_packet_alloc();
     video->frame = av_frame_alloc();
     video->topDown.resize(static_cast<size_t>(side) * side * 3);
-    *out = video;
+    out.reset(video.release());
     return VideoOpened;
 }
 
@@ -160,16 +175,4 @@ bool PlatformDecodeFrame(PlatformVideo* video, int index, std::uint8_t* pixels)
         if (got >= index)
             return Scale(*video, pixels);
     }
-}
-
-void PlatformCloseVideo(PlatformVideo* video)
-{
-    if (!video)
-        return;
-    sws_freeContext(video->scaler);
-    av_frame_free(&video->frame);
-    av_packet_free(&video->packet);
-    avcodec_free_context(&video->codec);
-    avformat_close_input(&video->format);
-    delete video;
 }

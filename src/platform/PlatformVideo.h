@@ -5,8 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 struct PlatformVideo;
+
+// Closes the stream and frees the decoder when the handle goes.
+struct PlatformVideoCloser {
+    void operator()(PlatformVideo* video) const;
+};
+using PlatformVideoHandle = std::unique_ptr<PlatformVideo, PlatformVideoCloser>;
 
 enum VideoOpenResult { VideoOpened, VideoNoStream, VideoNoDecoder };
 
@@ -17,12 +24,10 @@ struct VideoInfo {
     double durationMs = 0.0; // time just past the last frame
 };
 
-// On success *video holds the open stream; close it with PlatformCloseVideo.
-VideoOpenResult PlatformOpenVideo(const char* path, int side, PlatformVideo** video,
+// On success video holds the open stream; on failure it is empty.
+VideoOpenResult PlatformOpenVideo(const char* path, int side, PlatformVideoHandle& video,
                                   VideoInfo& info);
 
 // Decodes frame index into side x side x 3 bytes of RGB, bottom row first.
 // False (and pixels untouched) when the frame cannot be had.
 bool PlatformDecodeFrame(PlatformVideo* video, int index, std::uint8_t* pixels);
-
-void PlatformCloseVideo(PlatformVideo* video);

@@ -6,10 +6,14 @@
 
 #include <cstdint>
 
+constexpr int ParamsDblSlots = 10;
+constexpr int ParamsLngSlots = 5;
+constexpr int ParamsFlagSlots = 12;
+
 struct EffectParams {
-    double dbl[10];
-    std::int32_t lng[5];
-    std::uint8_t flag[12];
+    double dbl[ParamsDblSlots];
+    std::int32_t lng[ParamsLngSlots];
+    std::uint8_t flag[ParamsFlagSlots];
 };
 
 static_assert(sizeof(EffectParams) == 112, "the parameter block is 112 bytes");

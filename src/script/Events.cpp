@@ -6,14 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-constexpr int DblSlots = 10;
-constexpr int LngSlots = 5;
-constexpr int FlagSlots = 12;
-
-} // namespace
-
 bool Script::RoomForEvent()
 {
     if (eventCount < MaxEvents)
@@ -29,13 +21,13 @@ bool Script::SlotInRange(const ScriptEvent& event, bool isTrig)
         ReportLineError("Scene number out of range (0 to 63)");
         return false;
     }
-    int slots = FlagSlots;
+    int slots = ParamsFlagSlots;
     const char* text = "Slot index out of range (bool.0 to bool.11)";
     if (!isTrig && event.valueType == ValueDbl) {
-        slots = DblSlots;
+        slots = ParamsDblSlots;
         text = "Slot index out of range (dbl.0 to dbl.9)";
     } else if (!isTrig && event.valueType == ValueLng) {
-        slots = LngSlots;
+        slots = ParamsLngSlots;
         text = "Slot index out of range (lng.0 to lng.4)";
     }
     if (event.slot < 0 || event.slot >= slots) {
@@ -75,7 +67,7 @@ bool Script::ParseFadeSlot(std::string slotPart, ScriptEvent& event)
     event.slot = 0;
     if (!slotPart.empty()) {
         const int index = std::atoi(slotPart.c_str());
-        if (index >= 0 && index <= 9)
+        if (index >= 0 && index < ParamsDblSlots)
             event.slot = index;
     }
     if (type != "dbl") {

@@ -13,7 +13,7 @@ bool AviTexture::Load(const char* path)
 {
     Release();
     VideoInfo info;
-    const VideoOpenResult result = PlatformOpenVideo(path, Side, &video, info);
+    const VideoOpenResult result = PlatformOpenVideo(path, Side, video, info);
     if (result == VideoNoStream) {
         showError("Failed to open an AVI stream");
         return false;
@@ -44,8 +44,7 @@ bool AviTexture::Load(const char* path)
 
 bool AviTexture::Release()
 {
-    PlatformCloseVideo(video);
-    video = nullptr;
+    video.reset();
     return true;
 }
 
@@ -54,7 +53,7 @@ void AviTexture::Bind()
     const int frame = static_cast<int>(position);
     if (video && frame != lastFrame) {
         // A frame that cannot be decoded leaves the previous picture in place.
-        if (PlatformDecodeFrame(video, frame, pixels.data())) {
+        if (PlatformDecodeFrame(video.get(), frame, pixels.data())) {
             ++framesDecoded;
             glEnable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, id);

@@ -5,12 +5,11 @@
 #pragma once
 
 #include "platform/ErrorBox.h"
+#include "platform/PlatformVideo.h"
 #include "textures/Texture.h"
 
 #include <cstdint>
 #include <vector>
-
-struct PlatformVideo;
 
 class AviTexture : public Texture {
 public:
@@ -28,7 +27,7 @@ public:
 
 private:
     ErrorBox showError;
-    PlatformVideo* video = nullptr;
+    PlatformVideoHandle video;
     std::vector<std::uint8_t> pixels;
     int lastFrame = -1;
     int framesDecoded = 0;

@@ -118,9 +118,9 @@ TEST(GeneratedClips, SizeRateLengthAndLightOnBlack)
     for (const char* name :
          {"avi_lungs", "avi_hand", "avi_hand2", "avi_eyes", "avi_face", "avi_face2"}) {
         const std::string path = Data + "avi/" + name + ".avi";
-        PlatformVideo* video = nullptr;
+        PlatformVideoHandle video;
         VideoInfo info;
-        ASSERT_EQ(PlatformOpenVideo(path.c_str(), 64, &video, info), VideoOpened) << path;
+        ASSERT_EQ(PlatformOpenVideo(path.c_str(), 64, video, info), VideoOpened) << path;
         EXPECT_EQ(info.width, 320) << path;
         EXPECT_EQ(info.height, 240) << path;
         EXPECT_GE(info.frameCount, 50) << path; // 2 to 5 seconds at 25 frames per second
@@ -128,7 +128,7 @@ TEST(GeneratedClips, SizeRateLengthAndLightOnBlack)
         EXPECT_NEAR(info.durationMs / info.frameCount, 40.0, 1e-6) << path;
         std::vector<std::uint8_t> pixels(64 * 64 * 3);
         for (int frame : {info.frameCount - 1, 0, info.frameCount / 2}) { // backwards too
-            ASSERT_TRUE(PlatformDecodeFrame(video, frame, pixels.data())) << path << frame;
+            ASSERT_TRUE(PlatformDecodeFrame(video.get(), frame, pixels.data())) << path << frame;
             int dark = 0, lit = 0;
             for (size_t i = 0; i < pixels.size(); i += 3) {
                 const int sum = pixels[i] + pixels[i + 1] + pixels[i + 2];
@@ -138,7 +138,6 @@ TEST(GeneratedClips, SizeRateLengthAndLightOnBlack)
             EXPECT_GT(dark, 64 * 64 / 4) << path << " frame " << frame;
             EXPECT_GT(lit, 0) << path << " frame " << frame;
         }
-        PlatformCloseVideo(video);
     }
 }
 
