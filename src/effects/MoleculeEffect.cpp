@@ -1,6 +1,55 @@
-// MoleculeEffect: the texture it draws with.
+// The tumbling molecule.
 #include "effects/MoleculeEffect.h"
 
+#include "effects/Random.h"
 #include "effects/TextureLookup.h"
+#include "textures/Texture.h"
 
-int MoleculeEffect::Init() { return LookUpTextures(textures, {{"metal", &metal}}); }
+#include <epoxy/gl.h>
+
+namespace {
+
+constexpr int ReseedFlag = 2;
+constexpr int NormalsFlag = 1;
+
+} // namespace
+
+int MoleculeEffect::Init()
+{
+    // The model's materials are registered first; a missing model stops nothing.
+    model.Load(ModelPath, textures);
+    model.useNormals = true;
+    model.position[2] = 0.0f;
+    model.useMaterials = 0; // the metal bound before drawing stays on the whole model
+    return LookUpTextures(textures, {{"metal", &metal}});
+}
+
+int MoleculeEffect::Update(unsigned dt)
+{
+    if (params.flag[ParamsSyncFlag] || params.flag[ReseedFlag]) {
+        model.rotation[0] = static_cast<float>(Rand());
+        model.rotation[1] = static_cast<float>(Rand());
+        model.rotation[2] = static_cast<float>(Rand());
+        // The remainder of a negative number is not positive: -11 to 0.
+        model.position[2] = static_cast<float>((-Rand()) % 12);
+    }
+    model.showNormals = params.flag[NormalsFlag] != 0;
+    model.rotation[0] = static_cast<float>(model.rotation[0] + dt * 0.01);
+    model.rotation[1] = static_cast<float>(model.rotation[1] + dt * 0.011);
+    model.rotation[2] = static_cast<float>(model.rotation[2] + dt * 0.012);
+    model.position[2] = static_cast<float>(model.position[2] - dt * 0.001);
+    return 0;
+}
+
+void MoleculeEffect::Render()
+{
+    gl.PushMatrix();
+    gl.DisableBlend();
+    gl.Perspective();
+    gl.SphereMap(true);
+    metal->Bind();
+    glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
+    model.Render();
+    gl.SphereMap(false);
+    gl.PopMatrix();
+}

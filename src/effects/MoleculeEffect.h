@@ -1,18 +1,25 @@
-// Scene 2: the tumbling, sphere-mapped molecule. Until the model arrives this
-// layer only looks up its texture; it moves and draws nothing.
+// Scene 2: the molecule model in perspective, chrome-like: the picture
+// "metal" wrapped over it by sphere mapping. It tumbles about all three axes
+// and drifts away from the viewer; on every sync pulse (bool.10), or in every
+// frame while bool.2 is set, it jumps to a new random orientation and
+// distance. bool.1 shows the model's vertex normals.
 #pragma once
 
 #include "effects/Effect.h"
+#include "model/Model3DS.h"
 
 class Texture;
 
 class MoleculeEffect : public Effect {
 public:
+    static constexpr const char* ModelPath = "data/3ds/molecyle.3ds";
+
     virtual ~MoleculeEffect() = default;
     int Init() override;
     int Shutdown() override { return 0; }
-    void Render() override {}
-    int Update(unsigned) override { return 0; }
+    void Render() override;
+    int Update(unsigned dt) override;
 
+    Model3DS model; // its rotation, position z and showNormals are this effect's state
     Texture* metal = nullptr;
 };

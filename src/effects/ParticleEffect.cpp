@@ -51,7 +51,7 @@ void ParticleEffect::RenderSwarm()
     // and the first billboard has none at all.
     for (float i = 0.0f; i < SwarmSize; i += 1.0f) {
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        const float h = static_cast<float>(std::sin(i));
+        const float h = static_cast<float>(std::sin(static_cast<double>(i)));
         const float x = static_cast<float>(10.0 * std::sin(1.5 * i + c));
         const float y = static_cast<float>(3.0 * std::cos(1.3 * i + c));
         const float z = static_cast<float>(30.0 * std::cos(1.3 * i + c) + params.dbl[1]);
@@ -90,7 +90,7 @@ void ParticleEffect::RenderSprites()
     glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
     for (float i = 0.0f; i < SpriteCount; i += 1.0f) {
         gl.PushMatrix();
-        glTranslatef(static_cast<float>(320.0 * std::sin(i + c) + 320.0),
+        glTranslatef(static_cast<float>(320.0 * std::sin(static_cast<double>(i + c)) + 320.0),
                      static_cast<float>(320.0 * std::cos(1.1 * c - 1.2 * i) + 320.0), 0.0f);
         glRotatef((i - 5.0f) * 30.0f * c, 0.0f, 0.0f, 1.0f);
         const float s = static_cast<float>(200.0 * std::cos(0.8 * c + i));

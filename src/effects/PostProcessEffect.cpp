@@ -1,6 +1,85 @@
-// PostProcessEffect: the texture it draws with.
+// The post-processing pass.
 #include "effects/PostProcessEffect.h"
 
+#include "effects/Random.h"
 #include "effects/TextureLookup.h"
+#include "textures/Texture.h"
 
-int PostProcessEffect::Init() { return LookUpTextures(textures, {{"noise", &noise}}); }
+#include <epoxy/gl.h>
+
+namespace {
+
+constexpr int InvertOnSyncFlag = 1;
+
+} // namespace
+
+const char* const PostProcessEffect::ProgramFiles[ProgramCount] = {
+    "data/cg/frag_test.cg",   "data/cg/frag_zoom.cg",        "data/cg/frag_wave.cg",
+    "data/cg/frag_invert.cg", "data/cg/frag_wave_invert.cg", "data/cg/frag_contrast.cg"};
+
+int PostProcessEffect::Init()
+{
+    if (LookUpTextures(textures, {{"noise", &noise}}) != 0)
+        return 1;
+    screenTexture.Create(CopySide, 3, GL_CLAMP);
+    fragmentProfile = shader.AddFragmentProfile();
+    // A program that fails keeps -1: while it is current, the program bound
+    // before it stays in use.
+    for (int k = 0; k < ProgramCount; ++k)
+        programIndex[k] = shader.LoadProgram(ProgramFiles[k], fragmentProfile);
+    for (int k = 0; k < ProgramCount; ++k) {
+        phaseParams[k] = shader.GetParameter(programIndex[k], "phase");
+        phaseValues[k] = 0.0f;
+        CgShader::SetParameter(phaseParams[k], 0.0f);
+    }
+    phase = 0.0f;
+    currentProgram = 0;
+    invertToggle = false;
+    return 0;
+}
+
+int PostProcessEffect::Update(unsigned dt)
+{
+    if (params.flag[ParamsSyncFlag])
+        invertToggle = !invertToggle;
+    if (invertToggle && params.flag[InvertOnSyncFlag]) {
+        currentProgram = InvertProgram;
+    } else {
+        currentProgram = params.lng[0];
+        if (currentProgram < 0 || currentProgram >= ProgramCount)
+            currentProgram = 0;
+    }
+    phase = static_cast<float>(phase + dt * 0.01);
+    if (currentProgram != StillWaveProgram)
+        phaseValues[currentProgram] = phase;
+    return 0;
+}
+
+void PostProcessEffect::Render()
+{
+    gl.PushMatrix();
+    gl.Ortho();
+    gl.EnableBlend(BlendAlpha);
+    // The previous frame's copy over this one: the trail.
+    glColor4f(1.0f, 1.0f, 1.0f, static_cast<float>(params.dbl[0]));
+    gl.DrawFullScreen(&screenTexture);
+    gl.CopyToTexture(&screenTexture, GL_RGB);
+    gl.SetViewport(0, 0);
+    gl.Clear(1.0f, 1.0f, 1.0f);
+    gl.DisableBlend();
+
+    // The parameter keeps its value from frame to frame; only the current
+    // program's needs to be brought up to date, and only when it is drawn.
+    CgShader::SetParameter(phaseParams[currentProgram], phaseValues[currentProgram]);
+    shader.EnableProfile(fragmentProfile);
+    shader.BindProgram(programIndex[currentProgram]);
+    gl.DrawFullScreen(&screenTexture);
+    shader.DisableProfile(fragmentProfile);
+
+    gl.EnableBlend(BlendAdd);
+    const float b = static_cast<float>((Rand() % 50) * 0.001 + 0.05);
+    glColor4f(b, b, b, 1.0f);
+    const float o = static_cast<float>((Rand() % 1000) * 0.001);
+    gl.DrawFullScreenShifted(noise, o, o, -2.0f * o);
+    gl.PopMatrix();
+}

@@ -1,19 +1,43 @@
-// Scene 5: copies the frame, redraws it through a fragment program, adds
-// grain. Until the pass arrives this layer only looks up its texture; it
-// changes and draws nothing.
+// Scene 5, the last of every frame: copies what scenes 0 to 4 drew into a
+// 512 by 512 texture (with a fading trail of earlier frames laid over it,
+// opacity dbl.0), redraws it over the whole window through one of six
+// fragment programs (lng.0; on sync pulses an inverting program may take
+// turns with it, bool.1), and adds film grain.
+// The programs are compiled once in Init; Update only chooses and counts,
+// and Render hands the chosen program its phase.
 #pragma once
 
 #include "effects/Effect.h"
+#include "gl/CgShader.h"
+#include "textures/RawTexture.h"
 
 class Texture;
 
 class PostProcessEffect : public Effect {
 public:
+    static constexpr int ProgramCount = 6;
+    static constexpr int InvertProgram = 3;
+    static constexpr int StillWaveProgram = 2; // its phase stays at 0
+    static constexpr int CopySide = 512;
+    static const char* const ProgramFiles[ProgramCount];
+
+    PostProcessEffect() = default;
     virtual ~PostProcessEffect() = default;
     int Init() override;
     int Shutdown() override { return 0; }
-    void Render() override {}
-    int Update(unsigned) override { return 0; }
+    void Render() override;
+    int Update(unsigned dt) override;
 
+    RawTexture screenTexture;
+    CgShader shader;
+    int fragmentProfile = -1;
+    int programIndex[ProgramCount] = {-1, -1, -1, -1, -1, -1};
+    int currentProgram = 0;
+    CgParameter phaseParams[ProgramCount];
+    // The value each program's phase parameter holds: only the current
+    // program's moves, and never program 2's.
+    float phaseValues[ProgramCount] = {};
+    float phase = 0.0f;
     Texture* noise = nullptr;
+    bool invertToggle = false;
 };

@@ -79,7 +79,8 @@ int PupilEffect::Init()
 
 int PupilEffect::Update(unsigned dt)
 {
-    float j = static_cast<float>(std::sin(static_cast<float>(Rand())) * params.dbl[4]);
+    float j = static_cast<float>(std::sin(static_cast<double>(static_cast<float>(Rand()))) *
+                                 params.dbl[4]);
     if (j < 0.0f)
         j = -j;
     jitter = static_cast<float>(j + params.dbl[3]);

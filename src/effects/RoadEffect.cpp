@@ -44,7 +44,7 @@ void RoadEffect::Render()
 
     gl.PushMatrix();
     gl.Perspective();
-    gluLookAt(0.2 * std::sin(k), 0.2, -8.0, 0.0, 0.2, 10.0, std::sin(0.2 * k),
+    gluLookAt(0.2 * std::sin(static_cast<double>(k)), 0.2, -8.0, 0.0, 0.2, 10.0, std::sin(0.2 * k),
               20.0 + std::cos(0.2 * k), 0.0);
     gl.EnableBlend(BlendAdd);
     // Bound whether or not the sheets are drawn.
@@ -86,7 +86,8 @@ void RoadEffect::Render()
     gl.Ortho();
     // A negative strength is clamped to 0 by GL: the overlay is off on about
     // half of the frames. Blending stays BlendAlpha from the road.
-    const float f = static_cast<float>(std::sin(static_cast<float>(Rand()) * r));
+    const float f =
+        static_cast<float>(std::sin(static_cast<double>(static_cast<float>(Rand()) * r)));
     glColor4f(f, f, f, f);
     gl.DrawFullScreen(carlights);
     gl.PopMatrix();

@@ -52,6 +52,8 @@ bool Script::Load(const char* path, TextureManager* registry)
 
 bool Script::LoadText(const std::string& text, TextureManager* registry)
 {
+    assert((!registry || host != &QuietScriptHost()) &&
+           "Script::Load with a registry needs a host that loads pictures: call SetHost first");
     loadOk = true;
     lineNumber = 1;
     textures = registry;

@@ -7,7 +7,13 @@
 
 AviTexture::AviTexture(ErrorBox box) : showError(std::move(box)) {}
 
-AviTexture::~AviTexture() { Release(); }
+AviTexture::~AviTexture()
+{
+    Release();
+    GLuint name = id;
+    if (name != 0)
+        glDeleteTextures(1, &name);
+}
 
 bool AviTexture::Load(const char* path)
 {

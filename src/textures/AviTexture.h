@@ -2,6 +2,8 @@
 // frame at `position` (whole frames) whenever it is bound. It does not move
 // by itself; the effect that plays it moves `position` and `playMode`
 // (2 ping-pong forwards, 3 backwards).
+// Binding decodes a frame when the position has reached another one: the
+// only file access while drawing, and the decoder allocates as it reads.
 #pragma once
 
 #include "platform/ErrorBox.h"
@@ -17,6 +19,7 @@ public:
 
     // Failures to open a clip are shown through showError.
     explicit AviTexture(ErrorBox showError);
+    // Closes the clip and gives its GL texture back (GL context current).
     virtual ~AviTexture();
 
     bool Load(const char* path) override;

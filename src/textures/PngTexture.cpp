@@ -5,6 +5,13 @@
 
 #include <epoxy/gl.h>
 
+PngTexture::~PngTexture()
+{
+    GLuint name = id;
+    if (name != 0)
+        glDeleteTextures(1, &name);
+}
+
 bool PngTexture::Load(const char* path)
 {
     PngImage image;

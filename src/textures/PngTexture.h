@@ -7,6 +7,9 @@
 
 class PngTexture : public Texture {
 public:
+    PngTexture() = default;
+    // Gives its GL texture back: destroy it while the GL context is current.
+    virtual ~PngTexture();
     bool Load(const char* path) override;
     bool Release() override;
     void Bind() override;

@@ -3,6 +3,13 @@
 
 #include <epoxy/gl.h>
 
+RawTexture::~RawTexture()
+{
+    GLuint name = id;
+    if (name != 0)
+        glDeleteTextures(1, &name);
+}
+
 bool RawTexture::Create(int size, int components, unsigned wrap)
 {
     GLuint name = 0;

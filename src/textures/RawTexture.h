@@ -6,6 +6,9 @@
 
 class RawTexture : public Texture {
 public:
+    RawTexture() = default;
+    // Gives its GL texture back: destroy it while the GL context is current.
+    virtual ~RawTexture();
     bool Create(int size, int components, unsigned wrap);
     bool Load(const char* path) override;
     bool Release() override;

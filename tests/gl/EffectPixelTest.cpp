@@ -75,6 +75,7 @@ protected:
 
 TEST_F(PupilPixelTest, CaptionAtItsOwnSizeInTheMiddleWithoutJitter)
 {
+    pupil->params.dbl[0] = 0.3; // the grey of the other layers is not the caption's
     pupil->params.lng[0] = 16;
     pupil->params.lng[1] = 3;
     pupil->Update(0);
@@ -92,11 +93,49 @@ TEST_F(PupilPixelTest, CaptionAtItsOwnSizeInTheMiddleWithoutJitter)
 TEST_F(PupilPixelTest, CaptionIndexOutsideTheTenDrawsNothing)
 {
     for (int index : {10, -1}) {
+        glClearColor(0.0f, 0.0f, 64.0f / 255.0f, 1.0f); // any picture would cover it
+        glClear(GL_COLOR_BUFFER_BIT);
         pupil->params.lng[0] = 16;
         pupil->params.lng[1] = index;
         pupil->Update(0);
         pupil->Render();
-        EXPECT_EQ(ReadPixel(400, 300), (Rgb{0, 0, 0})) << index;
+        EXPECT_EQ(ReadPixel(400, 300), (Rgb{0, 0, 64})) << index;
+    }
+}
+
+TEST_F(PupilPixelTest, CaptionGrowsWithTheJitter)
+{
+    pupil->params.lng[0] = 16;
+    pupil->params.lng[1] = 0;
+    pupil->params.dbl[3] = 0.25; // scale 1.25: 200 by 100 units, 250 by 125 pixels
+    pupil->Update(0);
+    pupil->Render();
+    EXPECT_EQ(ReadPixel(277, 300), (Rgb{255, 255, 255}));
+    EXPECT_EQ(ReadPixel(400, 240), (Rgb{255, 255, 255}));
+    EXPECT_EQ(ReadPixel(272, 300), (Rgb{0, 0, 0}));
+    EXPECT_EQ(ReadPixel(400, 235), (Rgb{0, 0, 0}));
+}
+
+// Each clip bit draws its own clip: each clip gets a colour of its own.
+TEST_F(PupilPixelTest, EachClipBitDrawsItsClip)
+{
+    const struct {
+        int bit;
+        const char* clip;
+        Rgb colour;
+    } layers[] = {{2, "avi_hand", {10, 0, 0}},   {32, "avi_hand2", {20, 0, 0}},
+                  {8, "avi_lungs", {30, 0, 0}},  {64, "avi_eyes", {40, 0, 0}},
+                  {128, "avi_face", {50, 0, 0}}, {256, "avi_face2", {60, 0, 0}}};
+    for (const auto& layer : layers)
+        Picture(layer.clip, 4, 4, layer.colour);
+    pupil = Make<PupilEffect>();
+    pupil->params.dbl[0] = 1.0;
+    for (const auto& layer : layers) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        pupil->params.lng[0] = layer.bit;
+        pupil->Update(0);
+        pupil->Render();
+        EXPECT_EQ(ReadPixel(400, 300), layer.colour) << layer.clip;
     }
 }
 
@@ -105,8 +144,20 @@ TEST_F(PupilPixelTest, EyeCoversTheWholeScreen)
     pupil->params.lng[0] = 1; // the black pupil covers x 260 to 312, y 224 to 280 only
     pupil->Update(0);
     pupil->Render();
+    EXPECT_EQ(ReadPixel(357, 315), (Rgb{0, 0, 0})); // the pupil, over the eye
     for (const auto& at : {std::pair<int, int>{0, 0}, {799, 0}, {0, 599}, {799, 599}, {400, 300}})
         EXPECT_EQ(ReadPixel(at.first, at.second), (Rgb{200, 0, 0})) << at.first << "," << at.second;
+}
+
+TEST_F(PupilPixelTest, PupilOpensByDblTwoOnEverySide)
+{
+    pupil->params.lng[0] = 1;
+    pupil->params.dbl[2] = 8.0; // x 252 to 320, y 216 to 288
+    pupil->Update(0);
+    pupil->Render();
+    EXPECT_EQ(ReadPixel(318, 300), (Rgb{0, 0, 0}));   // x 254.4: inside only when grown
+    EXPECT_EQ(ReadPixel(357, 356), (Rgb{0, 0, 0}));   // y 284.8
+    EXPECT_EQ(ReadPixel(310, 300), (Rgb{200, 0, 0})); // x 248: outside
 }
 
 TEST_F(PupilPixelTest, AllNineLayersEndWithTheTvFrameOnTop)
@@ -230,6 +281,7 @@ TEST_F(EffectPixelTest, RoadAtZeroBrightnessIsInvisibleButTheLightsFlicker)
     auto road = Make<RoadEffect>();
     road->params.dbl[0] = 0.0;
     road->params.flag[1] = 1;
+    ResetRand();
     int lit = 0;
     for (int frame = 0; frame < 20; ++frame) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -261,6 +313,27 @@ TEST_F(EffectPixelTest, RoadStripFadesFromTheNearEdge)
     EXPECT_GT(near, 100);
     EXPECT_LT(far, near);
     EXPECT_EQ(ReadPixel(5, 280)[1], 0); // beside the strip near the horizon
+    EXPECT_EQ(Rand(), 6334);            // Update and Render drew one number each
+}
+
+TEST_F(EffectPixelTest, CloudCeilingOnlyWithBoolOne)
+{
+    Picture("road", 8, 8, {0, 0, 0});
+    Picture("clouds", 8, 8, {255, 255, 255});
+    Picture("carlights", 8, 8, {0, 0, 0});
+    auto road = Make<RoadEffect>();
+    road->params.dbl[0] = 1.0;
+    for (int ceiling : {1, 0}) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        road->params.flag[1] = static_cast<std::uint8_t>(ceiling);
+        road->Update(0);
+        road->Render();
+        const int sky = ReadPixel(400, 560)[1];
+        if (ceiling)
+            EXPECT_GT(sky, 20);
+        else
+            EXPECT_EQ(sky, 0);
+    }
 }
 
 } // namespace

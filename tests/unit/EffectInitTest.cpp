@@ -47,7 +47,8 @@ TEST(EffectInit, EachLayerNeedsItsTextures)
                               "text_0",   "text_1",    "text_2",   "text_greets", "text_3",
                               "doll1",    "doll2",     "doll3",    "doll4",       "text_orlan"});
     ExpectNeeds<ParticleEffect>({"particle", "particle2"});
-    ExpectNeeds<PostProcessEffect>({"noise"});
+    // With "noise" found, the pass goes on to make GL objects: that half is a GL test.
+    EXPECT_EQ(InitWith<PostProcessEffect>({"metal"}), 1);
     // Names are compared byte by byte.
     EXPECT_EQ(InitWith<MoleculeEffect>({"Metal"}), 1);
 }

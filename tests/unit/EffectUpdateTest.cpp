@@ -26,13 +26,14 @@ TEST(RoadUpdate, ScrollsWrapOnceAndTheCameraClockRuns)
         {{600}, 0.2f, 0.12f, 0.6f},  // 1.2: one subtraction
         {{1100}, 1.2f, 0.22f, 1.1f}, // 2.2: still one subtraction, left above 1
         {{1100, 100}, 0.4f, 0.24f, 1.2f},
+        {{500}, 1.0f, 0.1f, 0.5f}, // exactly 1 is not above 1: kept
         {{0}, 0.0f, 0.0f, 0.0f},
     };
     // clang-format on
     for (const Case& c : cases) {
         auto road = std::make_unique<RoadEffect>();
         for (unsigned dt : c.steps) {
-            // Far into the generator's sequence, where no jolt comes for a while.
+            // Each Update draws the generator's second number, 18467: no jolt.
             ResetRand();
             Rand();
             road->Update(dt);
@@ -100,6 +101,9 @@ TEST(PupilUpdate, JitterIsTheBasePlusTheSizeOfASineOfTheGenerator)
     pupil.effect->Update(16);
     // The first draw is 41, and |sin 41| = 0.158623.
     EXPECT_NEAR(pupil.effect->jitter, 0.1 + 0.2 * 0.158623, 1e-6);
+    EXPECT_EQ(Rand(), 18467); // one draw per Update
+    ResetRand();
+    Rand();
     for (int i = 0; i < 200; ++i) {
         pupil.effect->Update(16);
         EXPECT_GE(pupil.effect->jitter, 0.1f);
@@ -118,6 +122,8 @@ TEST(PupilUpdate, ClipsPlayPingPongOnTheWallClock)
     } const cases[] = {
         {99.5f, 2, 40, 99.0f, 3}, // past the end: back to the last frame, turn
         {99.0f, 3, 40, 98.0f, 3},
+        {99.0f, 2, 40, 99.0f, 3}, // reaching the frame count is past the end
+        {1.0f, 3, 40, 0.0f, 3},   // reaching 0 is not below it
         {10.0f, 2, 20, 10.5f, 2},
         {0.5f, 3, 40, 0.0f, 2}, // below 0: to the first frame, turn
         {50.0f, 2, 0, 50.0f, 2},
@@ -138,6 +144,8 @@ TEST(PupilUpdate, ClipsPlayPingPongOnTheWallClock)
 TEST(PupilUpdate, StillsAndClipsWithoutFramesAreNeverAdvanced)
 {
     FakeTexture still; // a picture registered under a clip's name: no video fields
+    still.msPerFrame = 40.0f;
+    still.playMode = 2;
     FakeTexture timeless;
     timeless.frameCount = 10; // frames but no duration: the step would not be a number
     timeless.playMode = 2;
@@ -146,7 +154,7 @@ TEST(PupilUpdate, StillsAndClipsWithoutFramesAreNeverAdvanced)
         AdvanceClip(timeless, 0);
     }
     EXPECT_EQ(still.position, 0.0f);
-    EXPECT_EQ(still.playMode, 0);
+    EXPECT_EQ(still.playMode, 2);
     EXPECT_EQ(timeless.position, 0.0f);
 }
 
