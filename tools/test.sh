@@ -20,4 +20,6 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
   timeout 1200 build-asan/tests/unit_tests --gtest_brief=1
+echo "== the 3DS reader's fuzz target: its seeds, then 30 s of fuzzing"
+tools/fuzz.sh model3ds 30
 echo "== all tests passed"
