@@ -9,7 +9,7 @@
 
 #include <epoxy/gl.h>
 
-Demo::Demo(GLWindow& screen, VelSounds& music, const char* path)
+Demo::Demo(GLWindow& screen, VelSounds* music, const char* path)
     : window(screen), sounds(music), host(screen, music), textures(MakeGLTextureFactory(ShowError)),
       scriptPath(path), effectCount(0)
 {
@@ -39,10 +39,53 @@ int Demo::Init()
             return 1;
     }
     loading.FadeOut();
-    sounds.Play();
+    if (sounds)
+        sounds->Play();
     lastTime = TimeMs();
     script.Start();
+    if (!startText.empty()) {
+        FastForward(script.ParseTime(startText));
+        lastTime = TimeMs(); // the fast-forward took no time of the run
+    }
+    if (!endText.empty()) {
+        endBound = script.ParseTime(endText);
+        hasEndBound = true;
+    }
     return 0;
+}
+
+void Demo::SetBounds(const std::string& start, const std::string& end)
+{
+    startText = start;
+    endText = end;
+}
+
+unsigned Demo::EndBound() const { return hasEndBound ? endBound : script.EndTime(); }
+
+bool Demo::Finished() const
+{
+    return script.IsFinished() || (hasEndBound && script.Now() >= endBound);
+}
+
+// Every frame whose time is still before the target is walked; the first
+// frame at or past it is the run's first real frame.
+void Demo::FastForward(unsigned target)
+{
+    unsigned long count = 0;
+    unsigned long long at = script.Now();
+    const unsigned long long end = script.EndTime();
+    for (;;) {
+        const unsigned dt = schedule.Step(count);
+        if (at + dt >= target || at + dt >= end)
+            break;
+        if (dt == 0 && count > 0)
+            break; // a schedule of zero steps never gets there
+        at += dt;
+        ++count;
+    }
+    for (unsigned long frame = 0; frame < count; ++frame)
+        Step(schedule.Step(frame), count - frame <= PrerollFrames ? StepDraw : StepSilent);
+    framesSkipped = count;
 }
 
 int Demo::Frame()
@@ -50,22 +93,34 @@ int Demo::Frame()
     const unsigned now = TimeMs();
     const unsigned dt = now - lastTime;
     lastTime = now;
+    Step(dt, StepDraw);
+    return Finished() ? FrameFinished : FrameContinue;
+}
 
+void Demo::Step(unsigned dt, StepMode mode)
+{
+    const bool draw = mode == StepDraw;
     script.Advance(dt);
-    glLoadIdentity();
+    if (draw)
+        glLoadIdentity();
     for (int i = 0; i < effectCount; ++i) {
         const EffectParams* block = script.Params(i);
         effects[i]->params = *block;
         effects[i]->Update(dt);
         // The run flag is read from the timeline, not from the effect's copy.
-        if (block->flag[ParamsRunFlag]) {
+        if (!block->flag[ParamsRunFlag])
+            continue;
+        if (draw) {
             effects[i]->Render();
             glErrors.AfterScene(i);
+        } else {
+            effects[i]->RenderSkipped();
         }
     }
-    glFlush();
-    glErrors.AfterFrame();
-    return script.IsFinished() ? FrameFinished : FrameContinue;
+    if (draw) {
+        glFlush();
+        glErrors.AfterFrame();
+    }
 }
 
 int Demo::Shutdown()

@@ -5,10 +5,13 @@
 #pragma once
 
 #include "app/Application.h"
+#include "app/FrameSchedule.h"
 #include "app/PresentationHost.h"
 #include "gl/GLErrorCheck.h"
 #include "script/Script.h"
 #include "textures/TextureManager.h"
+
+#include <string>
 
 class Effect;
 class GLWindow;
@@ -18,8 +21,9 @@ class Demo : public Application {
 public:
     static constexpr int MaxEffects = Script::MaxScenes;
 
-    // The script is "data/script.txt" unless another file is named.
-    Demo(GLWindow& window, VelSounds& sounds, const char* scriptPath = "data/script.txt");
+    // The script is "data/script.txt" unless another file is named. Without
+    // a music player (a capture) the music is not played, only named.
+    Demo(GLWindow& window, VelSounds* sounds, const char* scriptPath = "data/script.txt");
     virtual ~Demo();
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
@@ -32,15 +36,45 @@ public:
     int EffectCount() const { return effectCount; }
     const GLErrorCheck& GLErrors() const { return glErrors; }
 
+    // Bounds of the run in the script's time forms ("=ms", "#bar.beat"),
+    // read once the script has set the tempo; empty for none. Reaching the
+    // start is a fast-forward over the schedule's frames: the timeline, every
+    // Update and the random numbers every Render would draw run as in a full
+    // run, without drawing, except the last PrerollFrames, which are drawn
+    // (and never shown) so that what feeds back from frame to frame is
+    // rebuilt. Runs that are not scheduled fast-forward at 60 frames a second.
+    static constexpr unsigned long PrerollFrames = 60;
+    void SetBounds(const std::string& start, const std::string& end);
+    void SetSchedule(const FrameSchedule& frames) { schedule = frames; }
+
+    // One frame of dt milliseconds: drawn, or with only its state moved on.
+    enum StepMode { StepDraw, StepSilent };
+    void Step(unsigned dt, StepMode mode);
+    // Whether the timeline has reached its end (or the end bound).
+    bool Finished() const;
+    // Frames of the schedule walked by the fast-forward (0 without a start).
+    unsigned long FramesSkipped() const { return framesSkipped; }
+    unsigned EndBound() const;
+    const Script& Timeline() const { return script; }
+    const PresentationHost& Host() const { return host; }
+
 private:
+    void FastForward(unsigned target);
+
     Effect* effects[MaxEffects];
     GLWindow& window;
-    VelSounds& sounds;
+    VelSounds* sounds;
     PresentationHost host;
     TextureManager textures;
     Script script;
     GLErrorCheck glErrors;
     const char* scriptPath;
+    FrameSchedule schedule = FrameSchedule::Rate(60);
+    std::string startText;
+    std::string endText;
+    unsigned endBound = 0;
+    bool hasEndBound = false;
+    unsigned long framesSkipped = 0;
     unsigned lastTime = 0;
     int effectCount = 0;
 };

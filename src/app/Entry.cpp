@@ -5,13 +5,8 @@
 #include "app/FrameRecorder.h"
 #include "app/Globals.h"
 #include "app/Options.h"
+#include "app/Presentation.h"
 #include "app/RunLoop.h"
-#include "effects/BackgroundEffect.h"
-#include "effects/MoleculeEffect.h"
-#include "effects/ParticleEffect.h"
-#include "effects/PostProcessEffect.h"
-#include "effects/PupilEffect.h"
-#include "effects/RoadEffect.h"
 #include "gl/GLWindow.h"
 #include "platform/PlatformMessageBox.h"
 #include "platform/PlatformWindow.h"
@@ -25,7 +20,7 @@ bool AskFullscreen(const Options& options)
 {
     if (options.fullscreen)
         return true;
-    if (options.windowed || options.batch)
+    if (options.windowed || options.batch || options.headless)
         return false;
     return PlatformMessageBox("Fullscreen", "Fullscreen?", BoxIconQuestion,
                               BoxButtonsYesNoDefaultNo) == BoxResultYes;
@@ -35,7 +30,10 @@ bool AskFullscreen(const Options& options)
 
 int RunDemo(const Options& options)
 {
-    PlatformSetBatchMode(options.batch);
+    // Off-screen runs have nobody to ask and nothing to show a box on.
+    if (options.headless)
+        PlatformUseHeadless();
+    PlatformSetBatchMode(options.batch || options.headless);
     if (options.fixedStep)
         SetFixedTimeStep(options.fixedStepMs);
 
@@ -58,20 +56,12 @@ int RunDemo(const Options& options)
 
     int code;
     {
-        Demo demo(GetWindow(), sounds);
-        BackgroundEffect background;
-        PupilEffect pupil;
-        PostProcessEffect postProcess;
-        RoadEffect road;
-        ParticleEffect particles;
-        MoleculeEffect molecule;
-        // The order of adding gives the scene numbers the script addresses.
-        demo.AddEffect(&background);
-        demo.AddEffect(&road);
-        demo.AddEffect(&molecule);
-        demo.AddEffect(&pupil);
-        demo.AddEffect(&particles);
-        demo.AddEffect(&postProcess);
+        Demo demo(GetWindow(), &sounds);
+        Presentation effects;
+        effects.AddTo(demo);
+        demo.SetBounds(options.start, options.end);
+        if (options.fixedStep)
+            demo.SetSchedule(FrameSchedule::FixedStep(options.fixedStepMs));
         code = RunApplication(demo, EndOnEscape);
         if (const char* text = RunResultMessage(code))
             ShowError(text);

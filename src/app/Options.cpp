@@ -39,6 +39,17 @@ bool ParseList(const char* text, std::vector<unsigned>& values)
 
 bool IsOption(const char* arg) { return arg[0] == '-' && arg[1] == '-'; }
 
+// A time as a script writes it: =ms or #bar[.beat[.fraction]].
+bool IsScriptTime(const char* text)
+{
+    if (!text || (text[0] != '=' && text[0] != '#') || !text[1])
+        return false;
+    for (const char* c = text + 1; *c; ++c)
+        if (!(*c >= '0' && *c <= '9') && !(text[0] == '#' && *c == '.'))
+            return false;
+    return true;
+}
+
 } // namespace
 
 Options ParseOptions(int argc, char** argv)
@@ -54,6 +65,27 @@ Options ParseOptions(int argc, char** argv)
             options.fullscreen = true;
         } else if (!std::strcmp(arg, "--batch")) {
             options.batch = true;
+        } else if (!std::strcmp(arg, "--headless")) {
+            options.headless = true;
+        } else if (!std::strcmp(arg, "--start") || !std::strcmp(arg, "--end")) {
+            if (i + 1 >= argc || !IsScriptTime(argv[i + 1])) {
+                options.error = std::string(arg) + " needs a time: =MS or #BAR.BEAT";
+                return options;
+            }
+            (arg[2] == 's' ? options.start : options.end) = argv[++i];
+        } else if (!std::strcmp(arg, "--capture")) {
+            if (i + 1 >= argc || IsOption(argv[i + 1])) {
+                options.error = "--capture needs a video file, such as night.mp4";
+                return options;
+            }
+            options.capture = argv[++i];
+        } else if (!std::strcmp(arg, "--fps")) {
+            if (i + 1 >= argc || !ParseUnsigned(argv[i + 1], options.fps)) {
+                options.error = "--fps needs a number of frames per second";
+                return options;
+            }
+            options.fpsGiven = true;
+            ++i;
         } else if (!std::strcmp(arg, "--no-vsync")) {
             options.noVsync = true;
         } else if (!std::strcmp(arg, "--fixed-step")) {
@@ -119,6 +151,10 @@ Options ParseOptions(int argc, char** argv)
         options.error = "--windowed and --fullscreen exclude each other";
     if (options.check && options.trace)
         options.error = "--check and --trace exclude each other";
+    if (!options.capture.empty() && (options.check || options.trace || !options.framesTo.empty()))
+        options.error = "--capture plays alone: not with --check, --trace or --frames-to";
+    if (options.fpsGiven && options.capture.empty())
+        options.error = "--fps is for --capture";
     if (options.trace && options.traceDt.back() == 0 && !options.traceFrameLimit)
         options.error = "--dt ending in 0 never reaches the end: give --frames too";
     return options;
@@ -140,6 +176,17 @@ const char* UsageText()
            "  --frames-to DIR   write every presented frame to DIR/000001.png, ...\n"
            "  --no-vsync        present frames as fast as possible instead of in step\n"
            "                    with the display (for benchmarks and FPS readings)\n"
+           "  --headless        draw off-screen with no display and no sound device\n"
+           "                    (use with --frames-to)\n"
+           "  --start TIME      begin at TIME (=MS or #BAR.BEAT): the timeline and every\n"
+           "                    effect are brought there exactly as a run from the\n"
+           "                    start would bring them\n"
+           "  --end TIME        stop at TIME\n"
+           "\n"
+           "Making a video (no display needed):\n"
+           "  --capture FILE    play the timeline off-line into FILE (.mp4, .mkv or .mov):\n"
+           "                    H.264 video at 800x600 with the music as AAC\n"
+           "    --fps N         frames per second of the video, 1 to 240 (default 60)\n"
            "  --help            show this text\n"
            "\n"
            "Tools for script authors (no display or sound device needed):\n"

@@ -14,7 +14,13 @@ struct Options {
     bool noVsync = false; // swap without waiting for the display
     bool fixedStep = false;
     unsigned fixedStepMs = 0;
-    std::string framesTo; // folder for every presented frame; empty: none
+    std::string framesTo;  // folder for every presented frame; empty: none
+    bool headless = false; // off-screen drawing, silent sound, no display needed
+    std::string start;     // "=ms" or "#bar.beat": where the run begins; empty: its start
+    std::string end;       // where it stops; empty: the script's end
+    std::string capture;   // video file to write; empty: none
+    unsigned fps = 60;     // frames per second of the capture
+    bool fpsGiven = false;
 
     // Authoring tools; they need neither a display nor a sound device.
     bool check = false;

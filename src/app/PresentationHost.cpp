@@ -21,8 +21,17 @@ void PresentationHost::LoadImage(TextureManager* textures, const char* handle, c
         textures->LoadTexture(handle, path);
 }
 
-void PresentationHost::LoadMusic(const char* path) { sounds.LoadStream(path); }
+void PresentationHost::LoadMusic(const char* path)
+{
+    musicPath = path;
+    if (sounds)
+        sounds->LoadStream(path);
+}
 
-void PresentationHost::SeekMusic(unsigned ms) { sounds.Seek(ms); }
+void PresentationHost::SeekMusic(unsigned ms)
+{
+    if (sounds)
+        sounds->Seek(ms);
+}
 
 void PresentationHost::SetTitle(const char* text) { window.SetTitle(text); }

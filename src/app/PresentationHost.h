@@ -5,12 +5,15 @@
 
 #include "script/ScriptHost.h"
 
+#include <string>
+
 class GLWindow;
 class VelSounds;
 
 class PresentationHost final : public ScriptHost {
 public:
-    PresentationHost(GLWindow& window, VelSounds& sounds) : window(window), sounds(sounds) {}
+    // Without a music player the music is only named (MusicPath).
+    PresentationHost(GLWindow& window, VelSounds* sounds) : window(window), sounds(sounds) {}
 
     void LineError(const char* message, int lineNumber, const char* line) override;
     void LoadImage(TextureManager* textures, const char* handle, const char* path) override;
@@ -18,7 +21,11 @@ public:
     void SeekMusic(unsigned ms) override;
     void SetTitle(const char* text) override;
 
+    // The file of the last LoadMusic line (empty without one).
+    const std::string& MusicPath() const { return musicPath; }
+
 private:
     GLWindow& window;
-    VelSounds& sounds;
+    VelSounds* sounds;
+    std::string musicPath;
 };

@@ -1,5 +1,6 @@
 // The demo program.
 #include "app/AuthoringTools.h"
+#include "app/Capture.h"
 #include "app/Entry.h"
 #include "app/Options.h"
 
@@ -20,5 +21,7 @@ int main(int argc, char** argv)
         return RunCheck(options, stderr);
     if (options.trace)
         return RunTrace(options, stdout, stderr);
+    if (!options.capture.empty())
+        return RunCapture(options);
     return RunDemo(options);
 }

@@ -18,6 +18,9 @@ public:
     virtual int Shutdown() = 0;
     virtual void Render() = 0;
     virtual int Update(unsigned dt) = 0;
+    // A frame that is not drawn (fast-forward): what Render would change
+    // besides the picture, which is the random numbers it would draw.
+    virtual void RenderSkipped() {}
 
     TextureManager* textures = nullptr;
     alignas(8) EffectParams params{};

@@ -40,6 +40,15 @@ void ParticleEffect::Render()
         RenderSprites();
 }
 
+// The centred sprite's colour.
+void ParticleEffect::RenderSkipped()
+{
+    if (params.lng[0] != 0)
+        return;
+    for (int i = 0; i < 4; ++i)
+        Rand();
+}
+
 void ParticleEffect::RenderSwarm()
 {
     const float c = clock;

@@ -15,6 +15,7 @@ public:
     int Shutdown() override { return 0; }
     void Render() override;
     int Update(unsigned dt) override;
+    void RenderSkipped() override;
 
     Texture* particle = nullptr;  // "particle": the swarm and the centred sprite
     Texture* particle2 = nullptr; // "particle2": the 2-D sprites

@@ -55,6 +55,13 @@ int PostProcessEffect::Update(unsigned dt)
     return 0;
 }
 
+// The grain's brightness and offset.
+void PostProcessEffect::RenderSkipped()
+{
+    Rand();
+    Rand();
+}
+
 void PostProcessEffect::Render()
 {
     gl.PushMatrix();

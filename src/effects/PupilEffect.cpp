@@ -91,6 +91,15 @@ int PupilEffect::Update(unsigned dt)
     return 0;
 }
 
+// The noise layer's inset and offsets.
+void PupilEffect::RenderSkipped()
+{
+    if ((params.lng[0] & LayerNoise) == 0)
+        return;
+    for (int i = 0; i < 3; ++i)
+        Rand();
+}
+
 void PupilEffect::Render()
 {
     const int mask = params.lng[0];

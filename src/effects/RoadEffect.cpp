@@ -35,6 +35,9 @@ int RoadEffect::Update(unsigned dt)
     return 0;
 }
 
+// The car lights' strength.
+void RoadEffect::RenderSkipped() { Rand(); }
+
 void RoadEffect::Render()
 {
     const float a = static_cast<float>(params.dbl[0]);

@@ -36,12 +36,25 @@ bool EnterFullscreen(SDL_Window* window, int width, int height)
 
 } // namespace
 
+bool PlatformHasDisplay()
+{
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+void PlatformUseHeadless()
+{
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 bool PlatformVideoStart()
 {
     // SDL would otherwise fall back to an invisible off-screen surface.
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
     const bool chosen = driver && *driver;
-    if (!chosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    if (!chosen && !PlatformHasDisplay()) {
         SDL_SetError("no display found (DISPLAY is not set)");
         return false;
     }

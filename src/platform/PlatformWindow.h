@@ -13,6 +13,12 @@ using PlatformWindowHandle = void*;
 using PlatformContextHandle = void*;
 
 bool PlatformVideoStart();
+// Whether a display is named (DISPLAY or WAYLAND_DISPLAY).
+bool PlatformHasDisplay();
+// From now on, windows are drawn off-screen (SDL's off-screen driver over
+// EGL, no display needed) and sound goes to SDL's silent driver: for runs
+// that write their frames and show nothing. Call before PlatformVideoStart.
+void PlatformUseHeadless();
 bool PlatformVideoStop();
 
 // Creates the window at the screen's top-left corner. When fullscreen is

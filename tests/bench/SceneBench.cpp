@@ -52,7 +52,7 @@ private:
         PlatformSetBatchMode(true);
         WindowSettings settings;
         settings.vsync = false;
-        if (!GetWindow().Create(settings))
+        if (GetWindow().width == 0 && !GetWindow().Create(settings))
             return nullptr;
         static Stage made;
         made.registry = std::make_unique<TextureManager>(MakeGLTextureFactory(ShowError));

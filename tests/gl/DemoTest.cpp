@@ -74,7 +74,7 @@ TEST(Demo, EveryEffectUpdatesEveryFrameAndRendersOnTheTimelinesRunFlag)
     RecordingEffect b("b", journal);
     a.flipRunFlag = true; // its own copy says stop; the timeline says run
     b.flipRunFlag = true; // its own copy says run; the timeline says stop at first
-    Demo demo(GetWindow(), TestSounds(), script.c_str());
+    Demo demo(GetWindow(), &TestSounds(), script.c_str());
     demo.AddEffect(&a);
     demo.AddEffect(&b);
     ASSERT_EQ(demo.Init(), 0);
@@ -100,7 +100,7 @@ TEST(Demo, FailingInitStopsAtThatEffectAndABadScriptStopsBeforeAny)
     RecordingEffect a("a", journal);
     RecordingEffect b("b", journal, 1);
     RecordingEffect c("c", journal);
-    Demo demo(GetWindow(), TestSounds(), script.c_str());
+    Demo demo(GetWindow(), &TestSounds(), script.c_str());
     demo.AddEffect(&a);
     demo.AddEffect(&b);
     demo.AddEffect(&c);
@@ -109,7 +109,7 @@ TEST(Demo, FailingInitStopsAtThatEffectAndABadScriptStopsBeforeAny)
     EXPECT_EQ(c.textures, nullptr);
 
     journal.lines.clear();
-    Demo broken(GetWindow(), TestSounds(), WriteScript("bad.txt", "nonsense\n").c_str());
+    Demo broken(GetWindow(), &TestSounds(), WriteScript("bad.txt", "nonsense\n").c_str());
     broken.AddEffect(&c);
     EXPECT_EQ(broken.Init(), 1);
     EXPECT_TRUE(journal.lines.empty());
@@ -119,7 +119,7 @@ TEST(Demo, SixtyFifthEffectIsIgnored)
 {
     Journal journal;
     RecordingEffect effect("e", journal);
-    Demo demo(GetWindow(), TestSounds());
+    Demo demo(GetWindow(), &TestSounds());
     for (int i = 0; i < 70; ++i)
         demo.AddEffect(&effect);
     EXPECT_EQ(demo.EffectCount(), 64);

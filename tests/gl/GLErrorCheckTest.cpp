@@ -61,7 +61,7 @@ TEST(GLErrorCheck, TheDemoNamesTheSceneThatRaisedTheError)
     ReportCatcher catcher;
     QuietScene quiet;
     BrokenScene broken;
-    Demo demo(GetWindow(), TestSounds(), path.c_str());
+    Demo demo(GetWindow(), &TestSounds(), path.c_str());
     demo.AddEffect(&quiet);
     demo.AddEffect(&broken);
     ASSERT_EQ(demo.Init(), 0);

@@ -1,0 +1,243 @@
+// The capture run.
+#include "app/Capture.h"
+
+#include "app/Demo.h"
+#include "app/FrameReadback.h"
+#include "app/Globals.h"
+#include "app/Options.h"
+#include "app/Presentation.h"
+#include "app/RunLoop.h"
+#include "gl/GLWindow.h"
+#include "platform/PlatformAudioDecode.h"
+#include "platform/PlatformClock.h"
+#include "platform/PlatformMessageBox.h"
+#include "platform/PlatformVideoWriter.h"
+#include "platform/PlatformWindow.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr unsigned MaxFps = 240;
+constexpr int AudioRate = 44100;
+constexpr int AudioChannels = 2;
+
+// Progress on stderr: a line kept up to date on a terminal, a line every
+// tenth otherwise.
+class Progress {
+public:
+    explicit Progress(unsigned long total) : total(total), terminal(isatty(STDERR_FILENO) != 0)
+    {
+        started = PlatformTicks();
+    }
+
+    void Frame(unsigned long written)
+    {
+        const unsigned now = PlatformTicks();
+        const unsigned long tenth = total ? written * 10 / total : 10;
+        if (terminal ? now - shown < 250 && written != total : tenth == lastTenth)
+            return;
+        shown = now;
+        lastTenth = tenth;
+        const double seconds = (now - started) / 1000.0;
+        const double fps = seconds > 0 ? written / seconds : 0.0;
+        const long left = fps > 0 ? static_cast<long>((total - written) / fps + 0.5) : 0;
+        std::fprintf(stderr, "%scapture: %3lu%%  frame %lu of %lu  %.1f fps  %ld:%02ld left%s",
+                     terminal ? "\r" : "", total ? written * 100 / total : 100, written, total, fps,
+                     left / 60, left % 60, terminal ? "" : "\n");
+        std::fflush(stderr);
+    }
+
+    void Done()
+    {
+        if (terminal)
+            std::fputc('\n', stderr);
+    }
+
+    double Seconds() const { return (PlatformTicks() - started) / 1000.0; }
+
+private:
+    unsigned long total;
+    bool terminal;
+    unsigned started = 0;
+    unsigned shown = 0;
+    unsigned long lastTenth = 0;
+};
+
+// Drives the demo over the capture's schedule; what a frame drew is read
+// back and written when the loop presents it.
+class CaptureRun final : public Application, public LoopHost {
+public:
+    CaptureRun(Demo& demo, PlatformVideoWriter* writer, unsigned fps)
+        : demo(demo), writer(writer), schedule(FrameSchedule::Rate(fps)), fps(fps)
+    {
+    }
+
+    int Init() override
+    {
+        demo.SetSchedule(schedule);
+        if (demo.Init() != 0)
+            return 1;
+        frame = demo.FramesSkipped();
+        // The frames whose time is before the end, and the music under them.
+        unsigned long long at = demo.Timeline().Now();
+        const unsigned long long end = demo.EndBound();
+        firstTime = static_cast<unsigned>(at + schedule.Step(frame));
+        for (unsigned long k = frame; at + schedule.Step(k) < end; ++k) {
+            at += schedule.Step(k);
+            ++total;
+        }
+        const unsigned long long samples = total * AudioRate / fps;
+        std::string error;
+        const std::string& music = demo.Host().MusicPath();
+        const unsigned lengthMs =
+            static_cast<unsigned>((samples * 1000 + AudioRate - 1) / AudioRate);
+        if (music.empty())
+            audio.assign(static_cast<size_t>(samples) * AudioChannels, 0);
+        else if (!PlatformDecodeAudio(music.c_str(), firstTime, lengthMs, AudioRate, AudioChannels,
+                                      audio, error))
+            std::fprintf(stderr, "demo: %s; the video gets silence instead\n", error.c_str());
+        audio.resize(static_cast<size_t>(samples) * AudioChannels, 0);
+        readback.Start(GetWindow().width, GetWindow().height);
+        progress = std::make_unique<Progress>(total);
+        return 0;
+    }
+
+    int Frame() override
+    {
+        if (drawn >= total)
+            return FrameFinished;
+        demo.Step(schedule.Step(frame), Demo::StepDraw);
+        ++frame;
+        ++drawn;
+        drew = true;
+        return FrameContinue;
+    }
+
+    int Shutdown() override
+    {
+        readback.Flush(&Consume, this);
+        if (progress)
+            progress->Done();
+        return demo.Shutdown();
+    }
+
+    bool TakeMessage(Message& message) override { return WindowLoopHost().TakeMessage(message); }
+    void PostQuit() override { WindowLoopHost().PostQuit(); }
+    void Present() override
+    {
+        if (!drew)
+            return;
+        drew = false;
+        readback.Read(&Consume, this);
+    }
+
+    unsigned long Written() const { return written; }
+    bool Failed() const { return failed; }
+    double Seconds() const { return progress ? progress->Seconds() : 0.0; }
+
+private:
+    static void Consume(const std::uint8_t* pixels, void* user)
+    {
+        static_cast<CaptureRun*>(user)->Write(pixels);
+    }
+
+    // Video frame j gets the music's samples from j * rate / fps on.
+    void Write(const std::uint8_t* pixels)
+    {
+        if (failed)
+            return;
+        const unsigned long long from = written * AudioRate / fps;
+        const unsigned long long to = (written + 1) * AudioRate / fps;
+        if (!PlatformWriteVideoFrame(writer, pixels) ||
+            !PlatformWriteAudio(writer, audio.data() + from * AudioChannels,
+                                static_cast<int>(to - from))) {
+            failed = true;
+            return;
+        }
+        ++written;
+        progress->Frame(written);
+    }
+
+    Demo& demo;
+    PlatformVideoWriter* writer;
+    FrameSchedule schedule;
+    unsigned fps;
+    FrameReadback readback;
+    std::vector<std::int16_t> audio;
+    std::unique_ptr<Progress> progress;
+    unsigned long frame = 0;
+    unsigned long total = 0;
+    unsigned long written = 0;
+    unsigned long drawn = 0;
+    unsigned firstTime = 0;
+    bool drew = false;
+    bool failed = false;
+};
+
+} // namespace
+
+int RunCapture(const Options& options)
+{
+    if (options.fps < 1 || options.fps > MaxFps) {
+        std::fprintf(stderr, "demo: --fps must be from 1 to %u, not %u\n", MaxFps, options.fps);
+        return 1;
+    }
+    PlatformSetBatchMode(true);
+    if (options.headless || !PlatformHasDisplay())
+        PlatformUseHeadless();
+
+    WindowSettings settings;
+    settings.vsync = false;
+    VideoWriterSettings video;
+    video.width = settings.width;
+    video.height = settings.height;
+    video.fps = static_cast<int>(options.fps);
+    video.audioRate = AudioRate;
+    video.audioChannels = AudioChannels;
+    std::string error;
+    PlatformVideoWriterHandle writer =
+        PlatformOpenVideoWriter(options.capture.c_str(), video, error);
+    if (!writer) {
+        std::fprintf(stderr, "demo: %s\n", error.c_str());
+        return 1;
+    }
+    if (!GetWindow().Create(settings)) {
+        std::fprintf(stderr, "demo: cannot open an %dx%d OpenGL context: %s\n", settings.width,
+                     settings.height, PlatformLastError());
+        return 1; // the writer goes and takes its file with it
+    }
+
+    int code;
+    unsigned long written = 0;
+    double seconds = 0.0;
+    bool failed = false;
+    {
+        Demo demo(GetWindow(), nullptr);
+        Presentation effects;
+        effects.AddTo(demo);
+        demo.SetBounds(options.start, options.end);
+        CaptureRun run(demo, writer.get(), options.fps);
+        code = RunApplication(run, EndOnEscape, run);
+        if (const char* text = RunResultMessage(code))
+            ShowError(text);
+        written = run.Written();
+        seconds = run.Seconds();
+        failed = run.Failed();
+    }
+    if (code == RunInitFailed)
+        return 1; // no frame: the writer deletes its file
+    if (!PlatformFinishVideoWriter(writer.get(), error) || failed) {
+        std::fprintf(stderr, "demo: %s\n",
+                     error.empty() ? "the video could not be written" : error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "capture: wrote %s: %lu frames (%.2f s at %u fps) in %.1f s%s\n",
+                 options.capture.c_str(), written, written / static_cast<double>(options.fps),
+                 options.fps, seconds, code == RunFinished ? "" : ", stopped early");
+    return (code == RunShutdownFailed || code == RunFrameError) ? 1 : 0;
+}

@@ -1,0 +1,34 @@
+// The six effects of the presentation, built in the order the system builds
+// them (background, pupil, post-processing, road, particles, molecule) and
+// destroyed in the reverse order, with the GL context current. AddTo hands
+// them to the demo in scene order: 0 background, 1 road, 2 molecule, 3 eye
+// montage, 4 particles, 5 post-processing.
+#pragma once
+
+#include "app/Demo.h"
+#include "effects/BackgroundEffect.h"
+#include "effects/MoleculeEffect.h"
+#include "effects/ParticleEffect.h"
+#include "effects/PostProcessEffect.h"
+#include "effects/PupilEffect.h"
+#include "effects/RoadEffect.h"
+
+struct Presentation {
+    BackgroundEffect background;
+    PupilEffect pupil;
+    PostProcessEffect postProcess;
+    RoadEffect road;
+    ParticleEffect particles;
+    MoleculeEffect molecule;
+
+    // The order of adding gives the scene numbers the script addresses.
+    void AddTo(Demo& demo)
+    {
+        demo.AddEffect(&background);
+        demo.AddEffect(&road);
+        demo.AddEffect(&molecule);
+        demo.AddEffect(&pupil);
+        demo.AddEffect(&particles);
+        demo.AddEffect(&postProcess);
+    }
+};

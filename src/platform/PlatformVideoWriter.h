@@ -1,0 +1,52 @@
+// Writing one video file with its music over FFmpeg: H.264 pictures (libx264)
+// and AAC sound in an .mp4, .mkv or .mov container.
+// Provides: open (everything that can fail is checked there), frames handed
+// over as GL reads them, sound appended in order, finish or abandon.
+// Does not: touch GL, decode the music, or pace anything; frames are stamped
+// by their count, not by a clock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct VideoWriterSettings {
+    int width = 800; // even: the pictures are stored with half-size colour planes
+    int height = 600;
+    int fps = 60;          // 1..240
+    int audioRate = 44100; // the music's samples per second, one AAC can carry
+    int audioChannels = 2; // 1..8, interleaved 16-bit samples
+};
+
+struct PlatformVideoWriter;
+
+// Destroying a writer that was not finished abandons it: its thread stops
+// and the partial file is deleted.
+struct PlatformVideoWriterCloser {
+    void operator()(PlatformVideoWriter* writer) const;
+};
+using PlatformVideoWriterHandle = std::unique_ptr<PlatformVideoWriter, PlatformVideoWriterCloser>;
+
+// Picks the container by the extension (.mp4, .mkv or .mov), sets up both
+// encoders and creates the file. On failure: an empty handle, one line in
+// error that names the file or the setting, and no file left behind.
+PlatformVideoWriterHandle
+PlatformOpenVideoWriter(const char* path, const VideoWriterSettings& settings, std::string& error);
+
+// Frame k (counted from 0, shown at k/fps): width*height*3 bytes of RGB,
+// bottom row first. The pixels are copied and the call returns; conversion
+// and encoding run on the writer's own thread. When all of the writer's few
+// frame buffers are still waiting, the call waits for one to free up.
+// False once the writer has failed; the reason comes from Finish.
+bool PlatformWriteVideoFrame(PlatformVideoWriter* writer, const std::uint8_t* pixels);
+
+// The next sampleFrames frames of interleaved 16-bit sound. The track ends up
+// exactly as long as what was given. Handing the sound over in step with the
+// frames keeps the muxer's buffer small; any split is valid.
+bool PlatformWriteAudio(PlatformVideoWriter* writer, const std::int16_t* samples, int sampleFrames);
+
+// Encodes what is waiting, flushes both encoders and completes the file:
+// true when it is complete and playable with every frame written so far.
+// Otherwise false with the reason in error, and the partial file deleted.
+// The writer must still be destroyed afterwards; nothing else may be called.
+bool PlatformFinishVideoWriter(PlatformVideoWriter* writer, std::string& error);
