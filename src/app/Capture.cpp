@@ -190,6 +190,9 @@ int RunCapture(const Options& options)
     PlatformSetBatchMode(true);
     if (options.headless || !PlatformHasDisplay())
         PlatformUseHeadless();
+    // One core draws and one encodes: each stage on its own core overlaps
+    // best with the other (both would take every core, and fight for them).
+    PlatformSetRendererThreads(0);
 
     WindowSettings settings;
     settings.vsync = false;
@@ -199,6 +202,7 @@ int RunCapture(const Options& options)
     video.fps = static_cast<int>(options.fps);
     video.audioRate = AudioRate;
     video.audioChannels = AudioChannels;
+    video.encoderThreads = 1;
     std::string error;
     PlatformVideoWriterHandle writer =
         PlatformOpenVideoWriter(options.capture.c_str(), video, error);

@@ -27,12 +27,13 @@ namespace {
 // only delay the back-pressure on a renderer that is faster than the encoder.
 constexpr int RingSize = 4;
 constexpr int KeyframeSeconds = 2;
-// "veryfast" keeps up with a software-rendered presentation on two cores;
-// "medium" encodes about a third as fast for a few percent smaller files
-// at the same quality, which CRF 18 holds anyway.
+// On two cores "veryfast" encodes the presentation's grainy 800x600 frames
+// about three times as fast as "medium" (some 90 a second against 35), so a
+// software-rendered capture is not held up by it; at CRF 18 both look clean
+// and their files come out about the same size.
 const char* const Preset = "veryfast";
 const char* const Quality = "18";
-constexpr int AudioBitsPerChannel = 96000;
+constexpr int AudioBitsPerChannel = 96000; // 192 kb/s for the stereo music
 
 std::string Reason(int code)
 {
@@ -190,6 +191,8 @@ struct PlatformVideoWriter {
                 return true;
             if (result < 0)
                 break;
+            // Containers that store durations (Matroska) would otherwise
+            // give the last picture none.
             if (packet->duration == 0 && codec == video)
                 packet->duration = 1;
             av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
@@ -279,6 +282,7 @@ bool OpenVideoEncoder(PlatformVideoWriter& w, std::string& error)
     c->time_base = AVRational{1, s.fps};
     c->framerate = AVRational{s.fps, 1};
     c->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->thread_count = s.encoderThreads;
     c->gop_size = KeyframeSeconds * s.fps;
     // Tagged, so that players do not guess the matrix from the picture size.
     c->color_range = AVCOL_RANGE_MPEG;

@@ -16,6 +16,9 @@ struct VideoWriterSettings {
     int fps = 60;          // 1..240
     int audioRate = 44100; // the music's samples per second, one AAC can carry
     int audioChannels = 2; // 1..8, interleaved 16-bit samples
+    // Threads the picture encoder may use; 0 lets it take every core. A
+    // capture gives it one, so that drawing keeps the other.
+    int encoderThreads = 0;
 };
 
 struct PlatformVideoWriter;

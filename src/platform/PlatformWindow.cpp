@@ -3,6 +3,7 @@
 #include "platform/PlatformEventMap.h"
 
 #include <SDL.h>
+#include <string>
 
 namespace {
 
@@ -47,6 +48,13 @@ void PlatformUseHeadless()
 {
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+void PlatformSetRendererThreads(unsigned threads)
+{
+    // Mesa's software rasterizer reads this when the context is made.
+    const std::string count = std::to_string(threads);
+    SDL_setenv("LP_NUM_THREADS", count.c_str(), 0);
 }
 
 bool PlatformVideoStart()

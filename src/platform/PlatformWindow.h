@@ -19,6 +19,10 @@ bool PlatformHasDisplay();
 // EGL, no display needed) and sound goes to SDL's silent driver: for runs
 // that write their frames and show nothing. Call before PlatformVideoStart.
 void PlatformUseHeadless();
+// How many threads a software renderer may draw with besides the caller's
+// (0: it draws on the caller's thread). Unless the user chose already; a
+// GPU driver ignores it. Call before the window is made.
+void PlatformSetRendererThreads(unsigned threads);
 bool PlatformVideoStop();
 
 // Creates the window at the screen's top-left corner. When fullscreen is

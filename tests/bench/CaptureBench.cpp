@@ -101,6 +101,7 @@ VideoWriterSettings Settings()
 {
     VideoWriterSettings settings;
     settings.fps = Fps;
+    settings.encoderThreads = 1; // as the capture runs it
     return settings;
 }
 
@@ -193,8 +194,8 @@ void InitFastForwardedToTheEnd(benchmark::State& state) { StartAt(state, "#76");
 
 } // namespace
 
-BENCHMARK(DrawingAlone)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(EncodingAlone)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(Capture)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(DrawingAlone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(EncodingAlone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(Capture)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(InitAtTheStart)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(InitFastForwardedToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(2);

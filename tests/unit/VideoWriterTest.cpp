@@ -441,6 +441,7 @@ TEST(VideoWriter, FullDiskStopsTheWriterAndLeavesNoFile)
     VideoWriterSettings settings;
     settings.width = 320;
     settings.height = 240;
+    settings.fps = 1; // a key frame every other frame: the muxer writes out soon
     std::string error;
     PlatformVideoWriterHandle writer = PlatformOpenVideoWriter(path.c_str(), settings, error);
     ASSERT_TRUE(writer) << error;
@@ -551,6 +552,7 @@ TEST(DecodeAudio, StretchesOfAWavAreExactToTheSample)
         }
         EXPECT_EQ(wrong, 0);
     }
+    std::remove(path.c_str());
 }
 
 struct ConversionCase {
@@ -591,6 +593,7 @@ TEST(DecodeAudio, ClickStaysInPlaceThroughResampling)
                     loudest = i;
             EXPECT_NEAR(static_cast<double>(loudest), expected, 1.0) << "channel " << ch;
         }
+        std::remove(path.c_str());
     }
 }
 
@@ -609,6 +612,7 @@ TEST(DecodeAudio, ResampledMusicRunsToItsLastSample)
         std::count_if(out.begin(), end, [](std::int16_t s) { return std::abs(s - 10000) > 50; }),
         0);
     EXPECT_EQ(std::count(end, out.end(), 0), out.end() - end);
+    std::remove(path.c_str());
 }
 
 // The presentation's own music against libvorbisfile, an independent Vorbis
@@ -673,6 +677,7 @@ TEST(DecodeAudio, UnreadableMusicGivesSilenceAndSaysWhy)
         ASSERT_EQ(out.size(), 1500u * 48 * 2);
         EXPECT_EQ(std::count(out.begin(), out.end(), 0), static_cast<long>(out.size()));
     }
+    std::remove(notSound.c_str());
 }
 
 } // namespace
