@@ -4,10 +4,15 @@
 #include "app/Globals.h"
 #include "app/LoadingScreen.h"
 #include "effects/Effect.h"
+#include "effects/Random.h"
+#include "script/CheckingHost.h"
 #include "sound/VelSounds.h"
 #include "textures/TextureFactory.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <epoxy/gl.h>
+#include <memory>
 
 Demo::Demo(GLWindow& screen, VelSounds* music, const char* path)
     : window(screen), sounds(music), host(screen, music), textures(MakeGLTextureFactory(ShowError)),
@@ -44,7 +49,7 @@ int Demo::Init()
     lastTime = TimeMs();
     script.Start();
     if (!startText.empty()) {
-        FastForward(script.ParseTime(startText));
+        FastForward(script.ParseTime(startText), PrerollFrames);
         lastTime = TimeMs(); // the fast-forward took no time of the run
     }
     if (!endText.empty()) {
@@ -69,7 +74,7 @@ bool Demo::Finished() const
 
 // Every frame whose time is still before the target is walked; the first
 // frame at or past it is the run's first real frame.
-void Demo::FastForward(unsigned target)
+void Demo::FastForward(unsigned target, unsigned long preroll)
 {
     unsigned long count = 0;
     unsigned long long at = script.Now();
@@ -84,14 +89,14 @@ void Demo::FastForward(unsigned target)
         ++count;
     }
     for (unsigned long frame = 0; frame < count; ++frame)
-        Step(schedule.Step(frame), count - frame <= PrerollFrames ? StepDraw : StepSilent);
+        Step(schedule.Step(frame), count - frame <= preroll ? StepDraw : StepSilent);
     framesSkipped = count;
 }
 
 int Demo::Frame()
 {
     const unsigned now = TimeMs();
-    const unsigned dt = now - lastTime;
+    const unsigned dt = paused ? 0 : now - lastTime;
     lastTime = now;
     Step(dt, StepDraw);
     return Finished() ? FrameFinished : FrameContinue;
@@ -130,4 +135,69 @@ int Demo::Shutdown()
             return 1;
     }
     return 0;
+}
+
+void Demo::SeekTo(unsigned ms)
+{
+    ResetRand();
+    textures.RewindClips();
+    for (int i = 0; i < effectCount; ++i)
+        effects[i]->Restart();
+    script.Start();
+    if (ms > script.Now())
+        FastForward(ms, SeekPrerollFrames);
+    if (sounds) {
+        sounds->Seek(script.Now());
+        sounds->Pause(paused);
+    }
+    lastTime = TimeMs();
+}
+
+bool Demo::Reload(std::string& problems)
+{
+    // First a dry reading that loads nothing: a script with problems must
+    // leave everything as it is.
+    problems.clear();
+    {
+        char* text = nullptr;
+        size_t size = 0;
+        std::FILE* out = open_memstream(&text, &size);
+        auto candidate = std::make_unique<Script>();
+        bool ok = false;
+        if (out) {
+            CheckingHost checker(scriptPath, *candidate, out);
+            candidate->SetHost(&checker);
+            ok = candidate->Load(scriptPath, nullptr) && checker.Problems() == 0;
+            if (!ok && checker.Problems() == 0)
+                std::fprintf(out, "%s:0: Cannot open the script file\n", scriptPath);
+            std::fclose(out);
+        }
+        if (text) {
+            problems = text;
+            std::free(text);
+        }
+        if (!ok)
+            return false;
+    }
+    const unsigned at = script.Now();
+    script.Clear();
+    host.KeepLoaded(true);
+    const bool loaded = script.Load(scriptPath, &textures);
+    host.KeepLoaded(false);
+    if (!loaded)
+        problems = std::string(scriptPath) + ":0: The script changed while it was read again\n";
+    hasEndBound = false;
+    if (!endText.empty()) {
+        endBound = script.ParseTime(endText);
+        hasEndBound = true;
+    }
+    SeekTo(at);
+    return loaded;
+}
+
+void Demo::SetPaused(bool pause)
+{
+    paused = pause;
+    if (sounds)
+        sounds->Pause(pause);
 }

@@ -57,9 +57,25 @@ public:
     unsigned EndBound() const;
     const Script& Timeline() const { return script; }
     const PresentationHost& Host() const { return host; }
+    const char* ScriptPath() const { return scriptPath; }
+
+    // Authoring. Each jump is exact: every effect, clip and the random
+    // generator go back to their start, and the fast-forward brings them to
+    // the time, as a run to it would (with fewer unseen frames drawn, so
+    // that a jump stays quick).
+    void SeekTo(unsigned ms);
+    // Reads the script file again. A script with problems changes nothing
+    // and leaves them, as FILE:LINE: MESSAGE lines, in problems. Otherwise
+    // pictures, clips and music already loaded from the same files are kept,
+    // and the new timeline goes on from the time the old one had reached.
+    bool Reload(std::string& problems);
+    // Holds the timeline and the music (frames still draw), or lets them go.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused; }
+    static constexpr unsigned long SeekPrerollFrames = 8;
 
 private:
-    void FastForward(unsigned target);
+    void FastForward(unsigned target, unsigned long preroll);
 
     Effect* effects[MaxEffects];
     GLWindow& window;
@@ -75,6 +91,7 @@ private:
     unsigned endBound = 0;
     bool hasEndBound = false;
     unsigned long framesSkipped = 0;
+    bool paused = false;
     unsigned lastTime = 0;
     int effectCount = 0;
 };

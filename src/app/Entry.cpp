@@ -2,6 +2,7 @@
 #include "app/Entry.h"
 
 #include "app/Demo.h"
+#include "app/Editor.h"
 #include "app/FrameRecorder.h"
 #include "app/Globals.h"
 #include "app/Options.h"
@@ -20,7 +21,7 @@ bool AskFullscreen(const Options& options)
 {
     if (options.fullscreen)
         return true;
-    if (options.windowed || options.batch || options.headless)
+    if (options.windowed || options.batch || options.headless || options.edit)
         return false;
     return PlatformMessageBox("Fullscreen", "Fullscreen?", BoxIconQuestion,
                               BoxButtonsYesNoDefaultNo) == BoxResultYes;
@@ -62,7 +63,12 @@ int RunDemo(const Options& options)
         demo.SetBounds(options.start, options.end);
         if (options.fixedStep)
             demo.SetSchedule(FrameSchedule::FixedStep(options.fixedStepMs));
-        code = RunApplication(demo, EndOnEscape);
+        if (options.edit) {
+            Editor editor(demo, GetWindow());
+            code = RunApplication(editor, EndOnEscape);
+        } else {
+            code = RunApplication(demo, EndOnEscape);
+        }
         if (const char* text = RunResultMessage(code))
             ShowError(text);
     }

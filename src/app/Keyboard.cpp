@@ -12,6 +12,8 @@ void Keyboard::Reset()
     for (bool& key : down)
         key = false;
     anyKey = false;
+    pressFirst = 0;
+    pressCount = 0;
 }
 
 void Keyboard::KeyDown(int key)
@@ -20,6 +22,8 @@ void Keyboard::KeyDown(int key)
         return;
     down[key] = true;
     anyKey = true;
+    if (pressCount < PressCapacity)
+        presses[(pressFirst + pressCount++) % PressCapacity] = key;
 }
 
 void Keyboard::KeyUp(int key)
@@ -29,6 +33,16 @@ void Keyboard::KeyUp(int key)
 }
 
 bool Keyboard::IsKeyDown(int key) const { return InRange(key) && down[key]; }
+
+bool Keyboard::TakePress(int& key)
+{
+    if (pressCount == 0)
+        return false;
+    key = presses[pressFirst];
+    pressFirst = (pressFirst + 1) % PressCapacity;
+    --pressCount;
+    return true;
+}
 
 bool Keyboard::TakeAnyKey()
 {

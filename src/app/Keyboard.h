@@ -13,8 +13,16 @@ public:
     bool IsKeyDown(int key) const;
     // Whether any key went down since the previous call; clears the flag.
     bool TakeAnyKey();
+    // The keys pressed since the last call, oldest first, one per call (the
+    // authoring mode's commands); false when there is none. The last few
+    // presses are kept; more between two frames are dropped.
+    bool TakePress(int& key);
 
 private:
+    static constexpr int PressCapacity = 16;
     bool down[256];
     bool anyKey;
+    int presses[PressCapacity];
+    int pressFirst;
+    int pressCount;
 };

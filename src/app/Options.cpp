@@ -65,6 +65,8 @@ Options ParseOptions(int argc, char** argv)
             options.fullscreen = true;
         } else if (!std::strcmp(arg, "--batch")) {
             options.batch = true;
+        } else if (!std::strcmp(arg, "--edit")) {
+            options.edit = true;
         } else if (!std::strcmp(arg, "--headless")) {
             options.headless = true;
         } else if (!std::strcmp(arg, "--start") || !std::strcmp(arg, "--end")) {
@@ -112,6 +114,14 @@ Options ParseOptions(int argc, char** argv)
             }
             options.trace = true;
             options.scriptPath = argv[++i];
+        } else if (!std::strcmp(arg, "--timeline-image")) {
+            if (i + 1 >= argc || IsOption(argv[i + 1])) {
+                options.error = "--timeline-image needs a picture file, such as timeline.png";
+                return options;
+            }
+            options.timelineImage = argv[++i];
+            if (i + 1 < argc && !IsOption(argv[i + 1]))
+                options.scriptPath = argv[++i];
         } else if (!std::strcmp(arg, "--dt")) {
             if (i + 1 >= argc || !ParseList(argv[i + 1], options.traceDt)) {
                 options.error = "--dt needs a comma list of milliseconds, such as 16,17";
@@ -153,6 +163,9 @@ Options ParseOptions(int argc, char** argv)
         options.error = "--check and --trace exclude each other";
     if (!options.capture.empty() && (options.check || options.trace || !options.framesTo.empty()))
         options.error = "--capture plays alone: not with --check, --trace or --frames-to";
+    if (!options.timelineImage.empty() &&
+        (options.check || options.trace || !options.capture.empty()))
+        options.error = "--timeline-image draws alone: not with --check, --trace or --capture";
     if (options.fpsGiven && options.capture.empty())
         options.error = "--fps is for --capture";
     if (options.trace && options.traceDt.back() == 0 && !options.traceFrameLimit)
@@ -176,6 +189,11 @@ const char* UsageText()
            "  --frames-to DIR   write every presented frame to DIR/000001.png, ...\n"
            "  --no-vsync        present frames as fast as possible instead of in step\n"
            "                    with the display (for benchmarks and FPS readings)\n"
+           "  --edit            authoring: a window that reads the script again on\n"
+           "                    every save and takes keys: Space pause, Left/Right a\n"
+           "                    bar (with Shift a beat), PageUp/PageDown 8 bars, Home\n"
+           "                    the start, B/N loop start/end, L loop on/off, R read\n"
+           "                    again, H readout on/off\n"
            "  --headless        draw off-screen with no display and no sound device\n"
            "                    (use with --frames-to)\n"
            "  --start TIME      begin at TIME (=MS or #BAR.BEAT): the timeline and every\n"
@@ -198,5 +216,10 @@ const char* UsageText()
            "    --dt LIST       frame times in ms, comma separated; the last repeats\n"
            "                    (default 16)\n"
            "    --frames N      stop after N frames (default: at the end time)\n"
-           "    --scenes LIST   parameter blocks to print (default 0,1,2,3,4,5)\n";
+           "    --scenes LIST   parameter blocks to print (default 0,1,2,3,4,5)\n"
+           "  --timeline-image FILE [SCRIPT]\n"
+           "                    draw SCRIPT (default data/script.txt) into the PNG\n"
+           "                    picture FILE: the music's waveform and sections, the\n"
+           "                    bars, the sync pulses and a lane per scene (runs, fades,\n"
+           "                    Trig ticks); 32 pixels a bar\n";
 }

@@ -15,6 +15,7 @@ struct Options {
     bool fixedStep = false;
     unsigned fixedStepMs = 0;
     std::string framesTo;  // folder for every presented frame; empty: none
+    bool edit = false;     // authoring: reload on save, keys, readout
     bool headless = false; // off-screen drawing, silent sound, no display needed
     std::string start;     // "=ms" or "#bar.beat": where the run begins; empty: its start
     std::string end;       // where it stops; empty: the script's end
@@ -25,6 +26,7 @@ struct Options {
     // Authoring tools; they need neither a display nor a sound device.
     bool check = false;
     bool trace = false;
+    std::string timelineImage; // PNG picture of the script to draw; empty: none
     std::string scriptPath = "data/script.txt";
     std::vector<unsigned> traceDt{16}; // the last entry repeats
     bool traceFrameLimit = false;

@@ -17,12 +17,20 @@ void PresentationHost::LineError(const char* message, int lineNumber, const char
 
 void PresentationHost::LoadImage(TextureManager* textures, const char* handle, const char* path)
 {
-    if (textures)
-        textures->LoadTexture(handle, path);
+    if (!textures)
+        return;
+    auto loaded = loadedImages.find(handle);
+    if (keepLoaded && loaded != loadedImages.end() && loaded->second == path &&
+        textures->Get(handle))
+        return;
+    if (textures->LoadTexture(handle, path))
+        loadedImages[handle] = path;
 }
 
 void PresentationHost::LoadMusic(const char* path)
 {
+    if (keepLoaded && musicPath == path)
+        return;
     musicPath = path;
     if (sounds)
         sounds->LoadStream(path);

@@ -5,6 +5,7 @@
 
 #include "script/ScriptHost.h"
 
+#include <map>
 #include <string>
 
 class GLWindow;
@@ -24,8 +25,15 @@ public:
     // The file of the last LoadMusic line (empty without one).
     const std::string& MusicPath() const { return musicPath; }
 
+    // While set (reading the script again), a picture or clip whose handle
+    // and file are the ones loaded before, and the music file loaded before,
+    // are kept instead of being read again.
+    void KeepLoaded(bool keep) { keepLoaded = keep; }
+
 private:
     GLWindow& window;
     VelSounds* sounds;
     std::string musicPath;
+    std::map<std::string, std::string> loadedImages; // handle -> file
+    bool keepLoaded = false;
 };

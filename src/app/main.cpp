@@ -3,6 +3,7 @@
 #include "app/Capture.h"
 #include "app/Entry.h"
 #include "app/Options.h"
+#include "app/TimelineImage.h"
 
 #include <cstdio>
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (!options.timelineImage.empty())
+        return RunTimelineImage(options.timelineImage, options.scriptPath, stderr);
     if (options.check)
         return RunCheck(options, stderr);
     if (options.trace)

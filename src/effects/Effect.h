@@ -21,6 +21,9 @@ public:
     // A frame that is not drawn (fast-forward): what Render would change
     // besides the picture, which is the random numbers it would draw.
     virtual void RenderSkipped() {}
+    // Puts what Update changes back to what Init left (for jumping about
+    // the timeline: a jump is a restart and a fast-forward).
+    virtual void Restart() {}
 
     TextureManager* textures = nullptr;
     alignas(8) EffectParams params{};

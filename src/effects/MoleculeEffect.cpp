@@ -53,3 +53,11 @@ void MoleculeEffect::Render()
     gl.SphereMap(false);
     gl.PopMatrix();
 }
+
+void MoleculeEffect::Restart()
+{
+    for (float& angle : model.rotation)
+        angle = 0.0f;
+    model.position[2] = 0.0f;
+    model.showNormals = false;
+}

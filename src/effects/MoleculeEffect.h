@@ -19,6 +19,7 @@ public:
     int Shutdown() override { return 0; }
     void Render() override;
     int Update(unsigned dt) override;
+    void Restart() override;
 
     Model3DS model; // its rotation, position z and showNormals are this effect's state
     Texture* metal = nullptr;

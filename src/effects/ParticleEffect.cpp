@@ -108,3 +108,5 @@ void ParticleEffect::RenderSprites()
     }
     gl.PopMatrix();
 }
+
+void ParticleEffect::Restart() { clock = 0.0f; }

@@ -90,3 +90,12 @@ void PostProcessEffect::Render()
     gl.DrawFullScreenShifted(noise, o, o, -2.0f * o);
     gl.PopMatrix();
 }
+
+void PostProcessEffect::Restart()
+{
+    phase = 0.0f;
+    for (float& value : phaseValues)
+        value = 0.0f;
+    currentProgram = 0;
+    invertToggle = false;
+}

@@ -27,6 +27,7 @@ public:
     int Shutdown() override { return 0; }
     void Render() override;
     int Update(unsigned dt) override;
+    void Restart() override;
     void RenderSkipped() override;
 
     RawTexture screenTexture;

@@ -147,3 +147,5 @@ void PupilEffect::Render()
     }
     gl.PopMatrix();
 }
+
+void PupilEffect::Restart() { jitter = 0.0f; }

@@ -17,6 +17,7 @@ public:
     int Shutdown() override { return 0; }
     void Render() override;
     int Update(unsigned dt) override;
+    void Restart() override;
     void RenderSkipped() override;
 
     Texture* eye = nullptr;

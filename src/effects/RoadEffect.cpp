@@ -95,3 +95,10 @@ void RoadEffect::Render()
     gl.DrawFullScreen(carlights);
     gl.PopMatrix();
 }
+
+void RoadEffect::Restart()
+{
+    roadScroll = 0.0f;
+    cloudScroll = 0.0f;
+    cameraClock = 0.0f;
+}

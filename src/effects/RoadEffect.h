@@ -15,6 +15,7 @@ public:
     int Shutdown() override { return 0; }
     void Render() override;
     int Update(unsigned dt) override;
+    void Restart() override;
     void RenderSkipped() override;
 
     Texture* road = nullptr;

@@ -94,6 +94,8 @@ void GLWindow::SwapBuffers()
         return;
     if (presentHook)
         presentHook(presentHookUser);
+    if (overlayHook)
+        overlayHook(overlayHookUser);
     PlatformSwapBuffers(window);
 }
 
@@ -101,6 +103,12 @@ void GLWindow::SetPresentHook(PresentHook hook, void* user)
 {
     presentHook = hook;
     presentHookUser = user;
+}
+
+void GLWindow::SetOverlayHook(PresentHook hook, void* user)
+{
+    overlayHook = hook;
+    overlayHookUser = user;
 }
 
 void GLWindow::SetTitle(const char* text)

@@ -23,6 +23,9 @@ public:
     // Called with the back buffer complete, right before each swap.
     using PresentHook = void (*)(void* user);
     void SetPresentHook(PresentHook hook, void* user);
+    // Called after the present hook, right before the swap: what it draws
+    // is seen on the screen but never in what the present hook recorded.
+    void SetOverlayHook(PresentHook hook, void* user);
 
     // The caption last set (kept also while there is no window).
     const char* Title() const { return title; }
@@ -41,4 +44,6 @@ private:
     char title[256] = "";
     PresentHook presentHook = nullptr;
     void* presentHookUser = nullptr;
+    PresentHook overlayHook = nullptr;
+    void* overlayHookUser = nullptr;
 };

@@ -163,4 +163,12 @@ bool PlatformAudioSetPosition(unsigned stream, std::uint64_t bytes)
     return true;
 }
 
+void PlatformAudioPause(bool paused)
+{
+    if (paused)
+        Mix_PauseMusic();
+    else
+        Mix_ResumeMusic();
+}
+
 int PlatformAudioErrorCode() { return lastError; }

@@ -26,6 +26,8 @@ unsigned PlatformAudioOpenStream(const char* path);
 bool PlatformAudioPlay(unsigned stream, bool restart);
 std::uint64_t PlatformAudioSecondsToBytes(unsigned stream, float seconds);
 bool PlatformAudioSetPosition(unsigned stream, std::uint64_t bytes);
+// Holds or resumes whatever plays.
+void PlatformAudioPause(bool paused);
 
 // The error of the most recent call; 0 when it succeeded.
 int PlatformAudioErrorCode();

@@ -64,6 +64,7 @@ void CheckingHost::LoadImage(TextureManager*, const char*, const char* path)
 
 void CheckingHost::LoadMusic(const char* path)
 {
+    musicPath = path;
     const std::string prefix = "Error in VelSounds::LoadStream: ";
     if (!Readable(path))
         AssetError(std::string("Cannot open music file ") + path + " (" + prefix +

@@ -1,7 +1,8 @@
 // A script host for the authoring tools: problems are printed as
 // SCRIPT:LINE: MESSAGE with the expanded line below it, asset files are
 // checked (they must exist and be of a known kind) but not decoded, the
-// caption is kept in memory and the music is never touched.
+// caption and the music's path are kept in memory and the music is never
+// touched.
 #pragma once
 
 #include "script/ScriptHost.h"
@@ -23,6 +24,9 @@ public:
 
     int Problems() const { return problems; }
     const char* Title() const { return title; }
+    // The path the last LoadMusic line named (after _MUSIC_DIR), whether or
+    // not the file passed the check; empty when the script loads no music.
+    const std::string& MusicPath() const { return musicPath; }
 
 private:
     void AssetError(const std::string& message);
@@ -32,4 +36,5 @@ private:
     std::FILE* out;
     int problems = 0;
     char title[100] = "Demo";
+    std::string musicPath;
 };

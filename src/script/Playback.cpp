@@ -8,7 +8,10 @@
 
 void Script::Start()
 {
+    for (int i = 0; i < eventCount; ++i)
+        events[i].kind = loadedKinds[i];
     pendingSyncs = 0;
+    patternPosition = 0.0f;
     currentPattern = -1;
     lastRow = -1;
     prevTime = 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +38,38 @@ Script::Script() : host(&QuietScriptHost())
 }
 
 Script::~Script() = default;
+
+void Script::Clear()
+{
+    textures = nullptr;
+    defines.clear();
+    defines["RUNNING"] = "bool.0";
+    defines["RUN"] = "bool.0 true";
+    defines["STOP"] = "bool.0 false";
+    for (ScriptEvent& event : events)
+        event = ScriptEvent{};
+    eventCount = 0;
+    lineNumber = 0;
+    currentLine.clear();
+    std::memset(blocks, 0, sizeof blocks);
+    loadOk = false;
+    for (Pattern& pattern : patterns)
+        pattern = Pattern{};
+    currentPattern = -1;
+    patternPosition = 0.0f;
+    lastRow = -1;
+    pendingSyncs = 0;
+    prevTime = 0;
+    now = 0;
+    startPosition = 0;
+    endTime = 65535;
+    lastSync = false;
+    patternUses.clear();
+    msPerBeat = 480.0;
+    msPerBar = 1920.0;
+    rowsPerMs = 1.0f / 120.0f;
+    SetBPM(125, 4);
+}
 
 void Script::SetHost(ScriptHost* newHost) { host = newHost ? newHost : &QuietScriptHost(); }
 
@@ -87,6 +120,8 @@ bool Script::LoadText(const std::string& text, TextureManager* registry)
         begin = lf + 1;
     }
     CheckUsedPatterns();
+    for (int i = 0; i < eventCount; ++i)
+        loadedKinds[i] = events[i].kind;
     return loadOk;
 }
 

@@ -47,6 +47,9 @@ public:
     void ExpandDefines(std::string& line);
 
     void SetHost(ScriptHost* newHost);
+    // Back to a script that has read nothing (the host stays): for reading
+    // the file again.
+    void Clear();
 
     // Read access for tools and tests.
     int EventCount() const { return eventCount; }
@@ -93,6 +96,9 @@ private:
     TextureManager* textures = nullptr;
     std::map<std::string, std::string> defines;
     ScriptEvent events[MaxEvents];
+    // Each event's kind as loaded: playing marks events done, and a new
+    // Start plays them all again.
+    std::int32_t loadedKinds[MaxEvents] = {};
     std::int32_t eventCount = 0;
     double msPerBeat = 480.0;
     double msPerBar = 1920.0;

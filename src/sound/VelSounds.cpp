@@ -41,6 +41,12 @@ void VelSounds::Seek(unsigned ms)
     PlatformAudioSetPosition(stream, bytes);
 }
 
+void VelSounds::Pause(bool paused)
+{
+    if (stream != 0)
+        PlatformAudioPause(paused);
+}
+
 const char* VelSounds::ErrorDescription(int code)
 {
     switch (code) {

@@ -19,6 +19,8 @@ public:
     bool LoadStream(const char* path);
     void Play();
     void Seek(unsigned ms);
+    // Holds the music where it is, or lets it go on (the authoring mode's pause).
+    void Pause(bool paused);
     void ReportError(const char* function);
 
     unsigned Stream() const { return stream; }

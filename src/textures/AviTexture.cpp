@@ -54,6 +54,14 @@ bool AviTexture::Release()
     return true;
 }
 
+void AviTexture::Rewind()
+{
+    if (!video)
+        return;
+    position = 0.0f;
+    playMode = 2;
+}
+
 void AviTexture::Bind()
 {
     const int frame = static_cast<int>(position);

@@ -25,6 +25,7 @@ public:
     bool Load(const char* path) override;
     bool Release() override;
     void Bind() override;
+    void Rewind() override;
 
     int FramesDecoded() const { return framesDecoded; }
 

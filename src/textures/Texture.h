@@ -14,6 +14,8 @@ public:
     virtual bool Load(const char* path) = 0;
     virtual bool Release() = 0;
     virtual void Bind() = 0;
+    // A clip goes back to its first frame, playing forwards; others stay.
+    virtual void Rewind() {}
 
     std::int32_t playMode = 0;
     std::uint32_t id = 0;

@@ -50,6 +50,14 @@ Texture* TextureManager::CreateColorTexture(const char* name, unsigned char r, u
     return made;
 }
 
+void TextureManager::RewindClips()
+{
+    for (auto& entry : textures)
+        entry.second->Rewind();
+    for (auto& texture : replaced)
+        texture->Rewind();
+}
+
 void TextureManager::Register(const char* name, std::unique_ptr<Texture> texture)
 {
     std::unique_ptr<Texture>& slot = textures[name];

@@ -27,6 +27,9 @@ public:
     Texture* CreateColorTexture(const char* name, unsigned char r, unsigned char g,
                                 unsigned char b);
 
+    // Every clip back to its first frame (Texture::Rewind).
+    void RewindClips();
+
     // The extension as the registry reads it (the whole path without a '.').
     static std::string Extension(const char* path);
 

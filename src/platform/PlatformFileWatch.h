@@ -1,0 +1,21 @@
+// Noticing that a file was saved, over Linux's inotify: the file's folder is
+// watched, so that an editor that writes a new file and renames it over the
+// old one is seen as well as one that writes in place; a file deleted and
+// made again too. Polled, never waited on.
+// Does not: read the file, or tell one save from several (the caller waits
+// for the saves to settle).
+#pragma once
+
+#include <memory>
+
+struct PlatformFileWatch;
+struct PlatformFileWatchCloser {
+    void operator()(PlatformFileWatch* watch) const;
+};
+using PlatformFileWatchHandle = std::unique_ptr<PlatformFileWatch, PlatformFileWatchCloser>;
+
+// Empty when the folder cannot be watched.
+PlatformFileWatchHandle PlatformWatchFile(const char* path);
+
+// Whether the file was written, replaced, made or removed since the last call.
+bool PlatformFileChanged(PlatformFileWatch* watch);
