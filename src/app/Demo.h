@@ -58,6 +58,7 @@ public:
     const Script& Timeline() const { return script; }
     const PresentationHost& Host() const { return host; }
     const char* ScriptPath() const { return scriptPath; }
+    const TextureManager& Textures() const { return textures; }
 
     // Authoring. Each jump is exact: every effect, clip and the random
     // generator go back to their start, and the fast-forward brings them to

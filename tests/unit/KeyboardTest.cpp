@@ -45,3 +45,30 @@ TEST(Keyboard, ResetClearsEverything)
     EXPECT_FALSE(keyboard.IsKeyDown(27));
     EXPECT_FALSE(keyboard.TakeAnyKey());
 }
+
+namespace {
+
+TEST(KeyboardPresses, ComeOutOldestFirstAndTheLastFewAreKept)
+{
+    Keyboard keyboard;
+    int key = 0;
+    EXPECT_FALSE(keyboard.TakePress(key));
+    keyboard.KeyDown(0x20);
+    keyboard.KeyDown(0x25);
+    keyboard.KeyUp(0x20);
+    ASSERT_TRUE(keyboard.TakePress(key));
+    EXPECT_EQ(key, 0x20);
+    ASSERT_TRUE(keyboard.TakePress(key));
+    EXPECT_EQ(key, 0x25);
+    EXPECT_FALSE(keyboard.TakePress(key));
+    for (int i = 0; i < 40; ++i) // more than are kept between two frames
+        keyboard.KeyDown('A' + i % 26);
+    int taken = 0;
+    for (; keyboard.TakePress(key); ++taken)
+        EXPECT_EQ(key, 'A' + taken % 26);
+    EXPECT_EQ(taken, 16);
+    keyboard.KeyDown(300); // not a key: neither held nor pressed
+    EXPECT_FALSE(keyboard.TakePress(key));
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "ScriptFixture.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -234,6 +235,34 @@ TEST(Timeline, ClockWrapsAroundInUnsignedArithmetic)
     s->Advance(20);
     EXPECT_EQ(s->Now(), 14u);
     EXPECT_FALSE(s->IsFinished());
+}
+
+} // namespace
+
+namespace {
+
+// Playing marks events done; starting again must play every one again, or
+// a jump back in the timeline would find its sets, fades and pulses gone.
+TEST(Playback, StartingAgainPlaysEveryEventAgain)
+{
+    ScriptUnderTest s;
+    ASSERT_TRUE(s.Load("=0 Set scene.1.RUN\n"
+                       "=10 Fade scene.1.dbl.0 from 0 to 1 time =100\n"
+                       "=20 Trig scene.1.bool.3\n"
+                       "DefinePattern 0 x...\n"
+                       "=0 UsePattern 0\n"));
+    std::vector<std::vector<double>> runs(2);
+    for (auto& run : runs) {
+        s->Start();
+        for (int frame = 0; frame < 20; ++frame) {
+            s->Advance(8);
+            const EffectParams& block = s.Block(1);
+            run.push_back(block.flag[0] + 2.0 * block.flag[3] + 4.0 * block.flag[10] +
+                          block.dbl[0]);
+        }
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_GE(runs[1][19], 2.0); // the run flag and the ended fade, also the second time
 }
 
 } // namespace

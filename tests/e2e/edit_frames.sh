@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The authoring mode's readout is on the screen only: frames written with
+# --frames-to are the same with --edit as without it, pixel for pixel, while
+# the window itself shows the readout's dark band at the top left.
+set -u
+source "$(dirname "$0")/lib.bash"
+demo="$1"
+require_display
+tmp=$(mktemp -d)
+trap 'kill -KILL "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+pid=0
+
+"$demo" --batch --fixed-step 40 --end =400 --frames-to "$tmp/plain" 2>/dev/null ||
+  { echo "FAIL: the plain run failed"; exit 1; }
+count=$(ls "$tmp/plain" | wc -l)
+
+"$demo" --edit --fixed-step 40 --end =400 --frames-to "$tmp/edit" 2>"$tmp/stderr" &
+pid=$!
+has_frames() { [ "$(ls "$tmp/edit" 2>/dev/null | wc -l)" -ge $((count + 2)) ]; }
+wait_until has_frames || { echo "FAIL: the edit run wrote too few frames"; exit 1; }
+window=$(find_demo_window "$pid")
+[ -n "$window" ] || { echo "FAIL: no window"; exit 1; }
+import -window "$window" "$tmp/screen.png" 2>/dev/null
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+
+for frame in $(ls "$tmp/plain"); do
+  cmp -s "$tmp/plain/$frame" "$tmp/edit/$frame" || { echo "FAIL: $frame differs"; exit 1; }
+done
+# The screen shows the readout's white text at the top left (the timeline's
+# first 400 ms are dark there).
+band=$(convert "$tmp/screen.png" -crop 200x20+4+4 -colorspace Gray -format '%[fx:int(maxima*255)]' info:)
+[ "$band" -gt 100 ] || { echo "FAIL: no readout on the screen ($band)"; exit 1; }
+echo "ok: $count frames identical, readout on the screen"
