@@ -73,7 +73,7 @@ public:
     // Holds the timeline and the music (frames still draw), or lets them go.
     void SetPaused(bool paused);
     bool Paused() const { return paused; }
-    static constexpr unsigned long SeekPrerollFrames = 8;
+    static constexpr unsigned long SeekPrerollFrames = 4;
 
 private:
     void FastForward(unsigned target, unsigned long preroll);

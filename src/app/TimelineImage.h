@@ -19,8 +19,10 @@ namespace TimelineLayout {
 constexpr int PlotLeft = 176;
 constexpr double PixelsPerBar = 32.0;
 constexpr int MinPlotWidth = 256;
-constexpr int MaxPlotWidth = 16384;
-constexpr int RightMargin = 24;
+constexpr int MaxPlotWidth = 16000;
+constexpr int RightMargin = 40;
+// PNG readers (ours among them) refuse pictures wider than this.
+static_assert(PlotLeft + MaxPlotWidth + RightMargin <= 16384, "the picture must stay readable");
 // Past this the picture shows the timeline's first hour only.
 constexpr unsigned MaxTimelineMs = 3600000;
 // The timeline is played in frames of this length, as --trace steps by default.

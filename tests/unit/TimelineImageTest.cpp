@@ -337,12 +337,12 @@ TEST(TimelineImageRuns, FollowPlaybackNotTheEventList)
          {{8000, 32000}}},
         // A Trig on bool.0 runs the scene for one frame: one column.
         {"trig", "LoadMusic tone.wav 120 4\n#3 Trig scene.4.bool.0\nEnd #16\n", 4, {{6000, 6016}}},
-        // Set on a line without a time is never reached.
-        {"untimed",
-         "LoadMusic tone.wav 120 4\nSet scene.2.RUN\n#1 Set scene.2.RUN\n#5 Set scene.2.STOP\nEnd "
-         "#16\n",
+        // Two lines acting in one frame (2016 ms): the later one wins.
+        {"sameframe",
+         "LoadMusic tone.wav 120 4\n=2010 Set scene.2.RUN\n=2005 Set scene.2.STOP\n"
+         "#5 Set scene.2.RUN\nEnd #16\n",
          2,
-         {{2000, 10000}}},
+         {{10000, 32000}}},
     };
     const std::string folder = Folder("timeline_runs");
     for (const Case& c : cases) {
@@ -391,9 +391,9 @@ bool Exists(const std::string& path)
 TEST(TimelineImageFailures, WriteNoPictureAndReturnOne)
 {
     const std::string folder = Folder("timeline_fail");
-    const Render bad = Draw(folder, "bad", "=0 Sett scene.0.RUN\n");
+    const Render bad = Draw(folder, "bad", "=0 Sett scene.0.lng.0 1\n");
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err, folder + "bad.txt:2: Syntax error\n    =0 Sett scene.0.RUN\n");
+    EXPECT_EQ(bad.err, folder + "bad.txt:2: Syntax error\n    =0 Sett scene.0.lng.0 1\n");
     EXPECT_FALSE(Exists(folder + "bad.png"));
 
     WriteText(folder + "good.txt", "#1 Set scene.0.RUN\nEnd #4\n");
