@@ -74,7 +74,15 @@ struct Timeline {
     double X(double ms) const { return PlotLeft + ms * pxPerBar / msPerBar; }
     int Column(double ms) const { return static_cast<int>(std::floor(X(ms))); }
     double Ms(double x) const { return (x - PlotLeft) * msPerBar / pxPerBar; }
-    int PlotRight() const { return PlotLeft + plotWidth; }
+    // A band that began before the Goto is named again where playing starts
+    // (its first name is dimmed with the rest of what is not played).
+    std::vector<int> LabelColumns(int from) const
+    {
+        const int played = Column(startMs);
+        if (startMs > 0 && from < played)
+            return {from, played};
+        return {from};
+    }
     int LanesBottom() const { return SceneLanesTop + static_cast<int>(lanes.size()) * LaneHeight; }
 };
 
@@ -370,7 +378,8 @@ void DrawSections(cairo_t* cr, const Timeline& t)
         cairo_save(cr);
         cairo_rectangle(cr, from, SectionTop, to - from, SectionHeight);
         cairo_clip(cr);
-        Text(cr, from + 6, SectionTop + 14, s.name, 11, TextColour, true);
+        for (int x : t.LabelColumns(from))
+            Text(cr, x + 6, SectionTop + 14, s.name, 11, TextColour, true);
         cairo_restore(cr);
     }
 }
@@ -445,8 +454,9 @@ void DrawSyncLane(cairo_t* cr, const Timeline& t)
         cairo_rectangle(cr, from, top + PatternBandTop, end - from,
                         PatternBandBottom - PatternBandTop);
         cairo_clip(cr);
-        Text(cr, from + 4, top + PatternBandBottom - 3, "pattern " + std::to_string(event.lngValue),
-             10, Mix(SyncColour, White, 0.3));
+        for (int x : t.LabelColumns(from))
+            Text(cr, x + 4, top + PatternBandBottom - 3,
+                 "pattern " + std::to_string(event.lngValue), 10, Mix(SyncColour, White, 0.3));
         cairo_restore(cr);
     }
     for (unsigned ms : t.syncs)

@@ -4,6 +4,7 @@
 #include "app/Entry.h"
 #include "app/Options.h"
 #include "app/TimelineImage.h"
+#include "platform/PlatformWindow.h"
 
 #include <cstdio>
 
@@ -24,7 +25,10 @@ int main(int argc, char** argv)
         return RunCheck(options, stderr);
     if (options.trace)
         return RunTrace(options, stdout, stderr);
-    if (!options.capture.empty())
-        return RunCapture(options);
-    return RunDemo(options);
+    const int status = options.capture.empty() ? RunDemo(options) : RunCapture(options);
+    // Ended by Ctrl-C or a TERM signal: the run closed down as for Escape
+    // (files finished, window gone); the status says what ended it.
+    if (const int signal = PlatformQuitSignal())
+        return 128 + signal;
+    return status;
 }

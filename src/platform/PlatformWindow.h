@@ -13,6 +13,11 @@ using PlatformWindowHandle = void*;
 using PlatformContextHandle = void*;
 
 bool PlatformVideoStart();
+// The signal (SIGINT or SIGTERM) that asked the run to end, or 0. Once video
+// has started, either one ends the run as closing the window does (a quit
+// message), and the process should then exit with 128 + the signal.
+int PlatformQuitSignal();
+
 // Whether a display is named (DISPLAY or WAYLAND_DISPLAY).
 bool PlatformHasDisplay();
 // From now on, windows are drawn off-screen (SDL's off-screen driver over

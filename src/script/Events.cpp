@@ -114,8 +114,10 @@ void Script::SlotEventCommand(std::string rest, unsigned time, int kind)
     const bool parsed = ParseTypedValue(identifier, value, event);
     if (parsed && !SlotInRange(event, kind == EventTrig))
         return;
-    // A record whose slot could not be parsed is kept but never played:
-    // the load has failed.
+    // A record whose slot could not be parsed still counts against the
+    // limit, but it is inert: its scene and slot are not to be trusted.
+    if (!parsed)
+        event.kind = EventDone;
     events[eventCount++] = event;
 }
 
@@ -165,5 +167,7 @@ void Script::FadeCommand(std::string rest, unsigned time)
     const bool parsed = ParseFadeSlot(identifier, event);
     if (parsed && (event.scene < 0 || event.scene >= MaxScenes))
         return ReportLineError("Scene number out of range (0 to 63)");
+    if (!parsed)
+        event.kind = EventDone; // counted, never played (its scene is unchecked)
     events[eventCount++] = event;
 }

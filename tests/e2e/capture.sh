@@ -85,7 +85,7 @@ CASES
 cd "$OLDPWD"
 env -u DISPLAY timeout --preserve-status -s INT 8 "$demo" --capture "$tmp/stopped.mkv" 2>"$tmp/err"
 status=$?
-[ "$status" = 0 ] || { cat "$tmp/err"; fail "stopped capture: status $status"; }
+[ "$status" = 130 ] || { cat "$tmp/err"; fail "stopped capture: status $status, not 130"; }
 grep -q "stopped early" "$tmp/err" || { cat "$tmp/err"; fail "stopped capture: no summary"; }
 stopped=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
   -of csv=p=0 "$tmp/stopped.mkv")

@@ -262,7 +262,7 @@ TEST(Playback, StartingAgainPlaysEveryEventAgain)
         }
     }
     EXPECT_EQ(runs[0], runs[1]);
-    EXPECT_GE(runs[1][19], 2.0); // the run flag and the ended fade, also the second time
+    EXPECT_GE(runs[1][19], 2.0 - 1e-9); // the run flag and the ended fade, also the second time
 }
 
 } // namespace

@@ -59,4 +59,28 @@ TEST(ScriptRobustness, RandomScriptsLoadAndPlayWithoutHarm)
     }
 }
 
+// A failed load is never played by the program, but tools and live reload
+// may play one: the records of lines whose slot could not be read are
+// counted and inert, so that nothing writes outside the blocks.
+TEST(ScriptRobustness, AFailedLoadPlaysHarmlessly)
+{
+    const char* const lines[] = {
+        "# Set scene.5..64",                           // "Invalid parameter": scene 5, slot -1?
+        "=0 Set scene.-7.bogus.3 1",                   // unknown type, scene out of range
+        "=0 Trig scene.99.xyz.1",                      // unknown type, scene 99
+        "=0 Fade scene.99.lng.0 from 0 to 1 time =10", // not a double, scene 99
+        "=0 Fade scene.-1.x.0 from 0 to 1 time =10",
+    };
+    for (const char* line : lines) {
+        ScriptUnderTest s;
+        EXPECT_FALSE(s.Load(std::string("=0 Set scene.1.RUN\n") + line + "\n")) << line;
+        ASSERT_EQ(s->EventCount(), 2) << line; // counted against the limit all the same
+        EXPECT_EQ(s->Event(1).kind, EventDone) << line;
+        s->Start();
+        s->Advance(16);
+        s->Advance(100);
+        EXPECT_EQ(s.Block(1).flag[0], 1) << line; // the good line still plays
+    }
+}
+
 } // namespace

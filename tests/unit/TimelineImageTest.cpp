@@ -25,6 +25,17 @@ int Column(double ms)
     return static_cast<int>(std::floor(PlotLeft + ms * PixelsPerBar / MsPerBar));
 }
 
+// Playback moves in frames of FrameMs: what happens at ms shows in a frame
+// up to one frame away (the pattern clock counts the frame it starts in).
+::testing::AssertionResult WithinAFrame(int x, double ms)
+{
+    const int low = Column(ms - FrameMs), high = Column(ms + FrameMs);
+    if (x >= low && x <= high)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "column " << x << " is not within a frame of " << ms
+                                         << " ms (columns " << low << " to " << high << ")";
+}
+
 bool Same(Colour a, Colour b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 int Brightness(Colour c) { return c.r + c.g + c.b; }
@@ -175,10 +186,6 @@ protected:
     {
         const std::string folder = Folder("timeline");
         WriteTone(folder + "tone.wav");
-        // The music's own bars are 4000 ms: its sections need not follow the script's tempo.
-        WriteText(folder + "tone.txt", "# sections\nbpm 60\nbeats_per_bar 4\n"
-                                       "section calm bar 0\nsection loud bar 1\n"
-                                       "section after bar 2\n");
         render = new Render(Draw(folder, "fixture", Fixture));
     }
     static void TearDownTestSuite()
@@ -209,10 +216,10 @@ TEST_F(TimelineImage, RunBarsFollowTheRunFlagAsPlayed)
 {
     const auto runs = Pic().Runs(LaneTop(0) + RunTop + 2, LaneColours[1]);
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_NEAR(runs[0].first, Column(4000), 1);
-    EXPECT_NEAR(runs[0].second + 1, Column(12000), 1);
-    EXPECT_NEAR(runs[1].first, Column(18000), 1);
-    EXPECT_NEAR(runs[1].second + 1, Column(32000), 1);
+    EXPECT_TRUE(WithinAFrame(runs[0].first, 4000));
+    EXPECT_TRUE(WithinAFrame(runs[0].second + 1, 12000));
+    EXPECT_TRUE(WithinAFrame(runs[1].first, 18000));
+    EXPECT_EQ(runs[1].second + 1, Column(32000)); // the end of the timeline
     // Scenes that never run show no bar.
     EXPECT_TRUE(Pic().Runs(LaneTop(1) + RunTop + 2, LaneColours[2]).empty());
 }
@@ -251,7 +258,7 @@ TEST_F(TimelineImage, TrigIsATickAtItsTime)
 {
     const auto ticks = Pic().Runs(LaneTop(1) + MarkTop + 3, TrigColour);
     ASSERT_EQ(ticks.size(), 1u);
-    EXPECT_NEAR(ticks[0].first, Column(9000), 1); // #4.2
+    EXPECT_TRUE(WithinAFrame(ticks[0].first, 9000)); // #4.2
 }
 
 TEST_F(TimelineImage, SyncTicksSitOnThePatternsHits)
@@ -260,7 +267,7 @@ TEST_F(TimelineImage, SyncTicksSitOnThePatternsHits)
     const auto ticks = Pic().Runs(SyncLaneTop + SyncTickTop + 4, SyncColour);
     ASSERT_EQ(ticks.size(), 9u);
     for (int k = 0; k < 9; ++k)
-        EXPECT_NEAR(ticks[k].first, Column(16000 + 500 * k), 1) << "hit " << k;
+        EXPECT_TRUE(WithinAFrame(ticks[k].first, 16000 + 500 * k)) << "hit " << k;
 }
 
 TEST_F(TimelineImage, BarLinesStandAtEveryBar)
@@ -306,18 +313,40 @@ TEST_F(TimelineImage, WaveformFollowsTheMusic)
     EXPECT_TRUE(Same(Pic().At(Column(2000) + 3, middle - 2), Background));
 }
 
-TEST_F(TimelineImage, SectionsUseTheMusicsOwnBars)
+TEST(TimelineImageSections, CountTheMusicsOwnBars)
 {
-    const int y = SectionTop + 2; // above the names
-    EXPECT_TRUE(Same(Pic().At(Column(2000), y), SectionColours[0]));
-    EXPECT_TRUE(Same(Pic().At(Column(6000), y), SectionColours[1]));
-    EXPECT_TRUE(Same(Pic().At(Column(10000), y), SectionColours[0]));
-    for (double boundary : {4000.0, 8000.0}) {
-        int x = Column(boundary) - 3;
-        const Colour before = Pic().At(x, y);
-        while (x < Column(boundary) + 3 && Same(Pic().At(x, y), before))
-            ++x;
-        EXPECT_NEAR(x, Column(boundary), 1) << boundary << " ms";
+    struct Case {
+        const char* name;
+        const char* tempo; // the tempo lines of the file beside the music
+        double barMs;      // the bar its sections are counted in
+    };
+    const Case cases[] = {
+        {"perbar", "ms_per_bar 4000\n", 4000},
+        {"bpm", "bpm 60\nbeats_per_bar 4\n", 4000},
+        {"scripts", "", MsPerBar}, // no tempo: the script's bars
+    };
+    for (const Case& c : cases) {
+        // The sections are read beside the music whether or not it plays.
+        const std::string folder = Folder(std::string("timeline_sections_") + c.name);
+        WriteText(folder + "song.txt", std::string("# sections\n") + c.tempo +
+                                           "section calm bar 0\nsection loud bar 1\n"
+                                           "section after bar 2\n");
+        const Render r = Draw(folder, "sections", "LoadMusic song.ogg 120 4\nEnd #16\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Picture& pic = r.picture;
+        const int y = SectionTop + 2; // above the names
+        EXPECT_TRUE(Same(pic.At(Column(c.barMs / 2), y), SectionColours[0])) << c.name;
+        EXPECT_TRUE(Same(pic.At(Column(c.barMs * 1.5), y), SectionColours[1])) << c.name;
+        EXPECT_TRUE(Same(pic.At(Column(c.barMs * 2.5), y), SectionColours[0])) << c.name;
+        // The last section lasts to the end.
+        EXPECT_TRUE(Same(pic.At(Column(32000) - 1, y), SectionColours[0])) << c.name;
+        for (double boundary : {c.barMs, 2 * c.barMs}) {
+            int x = Column(boundary) - 3;
+            const Colour before = pic.At(x, y);
+            while (x < Column(boundary) + 3 && Same(pic.At(x, y), before))
+                ++x;
+            EXPECT_NEAR(x, Column(boundary), 1) << c.name << " at " << boundary << " ms";
+        }
     }
 }
 
@@ -327,7 +356,8 @@ TEST(TimelineImageRuns, FollowPlaybackNotTheEventList)
         const char* name;
         const char* script;
         int scene;
-        std::vector<std::pair<double, double>> runs; // ms
+        // On and off in ms; off equal to on: one frame, drawn one column wide.
+        std::vector<std::pair<double, double>> runs;
     };
     const Case cases[] = {
         // Events before a Goto act in its first frame.
@@ -336,7 +366,7 @@ TEST(TimelineImageRuns, FollowPlaybackNotTheEventList)
          0,
          {{8000, 32000}}},
         // A Trig on bool.0 runs the scene for one frame: one column.
-        {"trig", "LoadMusic tone.wav 120 4\n#3 Trig scene.4.bool.0\nEnd #16\n", 4, {{6000, 6016}}},
+        {"trig", "LoadMusic tone.wav 120 4\n#3 Trig scene.4.bool.0\nEnd #16\n", 4, {{6000, 6000}}},
         // Two lines acting in one frame (2016 ms): the later one wins.
         {"sameframe",
          "LoadMusic tone.wav 120 4\n=2010 Set scene.2.RUN\n=2005 Set scene.2.STOP\n"
@@ -352,10 +382,14 @@ TEST(TimelineImageRuns, FollowPlaybackNotTheEventList)
         const auto runs = r.picture.Runs(LaneTop(0) + RunTop + 2, LaneColours[c.scene]);
         ASSERT_EQ(runs.size(), c.runs.size()) << c.name;
         for (size_t i = 0; i < runs.size(); ++i) {
-            EXPECT_NEAR(runs[i].first, Column(c.runs[i].first), 1) << c.name;
-            EXPECT_NEAR(runs[i].second + 1,
-                        std::max(Column(c.runs[i].second), Column(c.runs[i].first) + 1), 1)
-                << c.name;
+            const double on = c.runs[i].first, off = c.runs[i].second;
+            EXPECT_TRUE(WithinAFrame(runs[i].first, on)) << c.name;
+            if (off == on)
+                EXPECT_EQ(runs[i].second, runs[i].first) << c.name;
+            else if (off == 32000)
+                EXPECT_EQ(runs[i].second + 1, Column(off)) << c.name;
+            else
+                EXPECT_TRUE(WithinAFrame(runs[i].second + 1, off)) << c.name;
         }
     }
 }
