@@ -4,6 +4,7 @@
 #include "app/Demo.h"
 #include "app/Editor.h"
 #include "app/FrameRecorder.h"
+#include "app/FrameStats.h"
 #include "app/Globals.h"
 #include "app/Options.h"
 #include "app/Presentation.h"
@@ -16,6 +17,19 @@
 #include <cstdio>
 
 namespace {
+
+// The window's loop host, with every presented frame noted for --stats.
+class StatsHost final : public LoopHost {
+public:
+    bool TakeMessage(Message& message) override { return WindowLoopHost().TakeMessage(message); }
+    void PostQuit() override { WindowLoopHost().PostQuit(); }
+    void Present() override
+    {
+        WindowLoopHost().Present();
+        stats.Mark();
+    }
+    FrameStats stats;
+};
 
 bool AskFullscreen(const Options& options)
 {
@@ -63,12 +77,16 @@ int RunDemo(const Options& options)
         demo.SetBounds(options.start, options.end);
         if (options.fixedStep)
             demo.SetSchedule(FrameSchedule::FixedStep(options.fixedStepMs));
+        StatsHost host;
+        LoopHost& loop = options.stats ? static_cast<LoopHost&>(host) : WindowLoopHost();
         if (options.edit) {
             Editor editor(demo, GetWindow());
-            code = RunApplication(editor, EndOnEscape);
+            code = RunApplication(editor, EndOnEscape, loop);
         } else {
-            code = RunApplication(demo, EndOnEscape);
+            code = RunApplication(demo, EndOnEscape, loop);
         }
+        if (options.stats)
+            std::fprintf(stderr, "%s\n", host.stats.Summary().c_str());
         if (const char* text = RunResultMessage(code))
             ShowError(text);
     }

@@ -65,6 +65,8 @@ Options ParseOptions(int argc, char** argv)
             options.fullscreen = true;
         } else if (!std::strcmp(arg, "--batch")) {
             options.batch = true;
+        } else if (!std::strcmp(arg, "--stats")) {
+            options.stats = true;
         } else if (!std::strcmp(arg, "--edit")) {
             options.edit = true;
         } else if (!std::strcmp(arg, "--headless")) {
@@ -194,6 +196,8 @@ const char* UsageText()
            "                    bar (with Shift a beat), PageUp/PageDown 8 bars, Home\n"
            "                    the start, B/N loop start/end, L loop on/off, R read\n"
            "                    again, H readout on/off\n"
+           "  --stats           at the end, one line on stderr: frames, the median and\n"
+           "                    99th percentile frame time, the worst second's fps\n"
            "  --headless        draw off-screen with no display and no sound device\n"
            "                    (use with --frames-to)\n"
            "  --start TIME      begin at TIME (=MS or #BAR.BEAT): the timeline and every\n"

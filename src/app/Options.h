@@ -12,6 +12,7 @@ struct Options {
     bool fullscreen = false;
     bool batch = false;
     bool noVsync = false; // swap without waiting for the display
+    bool stats = false;   // frame-time summary on stderr at the end
     bool fixedStep = false;
     unsigned fixedStepMs = 0;
     std::string framesTo;  // folder for every presented frame; empty: none

@@ -4,3 +4,6 @@
 
 unsigned PlatformTicks();
 void PlatformSleep(unsigned ms);
+// Seconds from an arbitrary start, as finely as the system counts: for
+// measuring frame times, not for timing the presentation.
+double PlatformSeconds();
