@@ -4,6 +4,8 @@
 // Does not: play, decode pictures or clips, or change the script.
 #pragma once
 
+#include "platform/PlatformPng.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -19,10 +21,11 @@ namespace TimelineLayout {
 constexpr int PlotLeft = 176;
 constexpr double PixelsPerBar = 32.0;
 constexpr int MinPlotWidth = 256;
-constexpr int MaxPlotWidth = 16000;
+constexpr int MaxPlotWidth = 7936;
 constexpr int RightMargin = 40;
-// PNG readers (ours among them) refuse pictures wider than this.
-static_assert(PlotLeft + MaxPlotWidth + RightMargin <= 16384, "the picture must stay readable");
+// Our own PNG reader refuses pictures wider than PngMaxSide.
+static_assert(PlotLeft + MaxPlotWidth + RightMargin <= PngMaxSide,
+              "the picture must stay readable by our own reader");
 // Past this the picture shows the timeline's first hour only.
 constexpr unsigned MaxTimelineMs = 3600000;
 // The timeline is played in frames of this length, as --trace steps by default.
