@@ -1,24 +1,62 @@
 #!/usr/bin/env bash
 # Builds a libFuzzer target (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
-# into build-fuzz/ and runs it: first over its seed corpus, then fuzzing for
-# the given number of seconds (default 60) with a scratch corpus in
-# build-fuzz/corpus-TARGET/, which grows from run to run.
+# into build-fuzz/ and runs it: first over its seeds (tests/fuzz/corpus/TARGET/)
+# and the inputs that once failed (tests/fuzz/regressions/TARGET/), then
+# fuzzing for the given number of seconds (default 60) with a scratch corpus
+# in build-fuzz/corpus-TARGET/, which grows from run to run.
 #   tools/fuzz.sh model3ds            # a minute
 #   tools/fuzz.sh model3ds 14400      # four hours
-# A finding stops the run with status 1 and leaves the input as
-# build-fuzz/crash-* (replay it: build-fuzz/TARGET build-fuzz/crash-...).
+#   tools/fuzz.sh all 30              # every target in turn, 30 s each
+# Targets: script (loading and playing a script), model3ds (the 3DS reader), png (the PNG reader), video (the clip
+# reader, fed from memory). A finding stops that target with status 1 and
+# leaves the input as build-fuzz/TARGET-crash-* (replay it:
+# build-fuzz/TARGET build-fuzz/TARGET-crash-...); "all" goes on with the
+# next target and ends with status 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target="${1:-model3ds}"
 seconds="${2:-60}"
+targets=(script model3ds png video)
 
-case "$target" in
-  model3ds)
-    sources=(tests/fuzz/Model3dsFuzz.cpp src/model/Model3DS.cpp src/model/Model3DSReader.cpp
-             src/textures/TextureManager.cpp) ;;
-  *) echo "fuzz: unknown target $target (known: model3ds)" >&2; exit 2 ;;
-esac
-seeds="tests/fuzz/corpus/$target"
+# Sets sources, the headers whose change calls for a rebuild, and the extra
+# compile and link flags of target $1.
+configure() {
+  flags=()
+  libs=()
+  case "$1" in
+    script)
+      # The script loads through the checking host (assets looked at, never
+      # decoded), then plays a few frames whose times come from the input.
+      sources=(tests/fuzz/ScriptFuzz.cpp src/script/*.cpp src/textures/TextureManager.cpp
+               src/sound/VelSounds.cpp src/platform/PlatformAudio.cpp)
+      headers=(src/script/*.h src/textures/*.h src/sound/*.h)
+      read -r -a flags <<<"$(pkg-config --cflags sdl2 SDL2_mixer)"
+      read -r -a libs <<<"$(pkg-config --libs sdl2 SDL2_mixer)" ;;
+    model3ds)
+      sources=(tests/fuzz/Model3dsFuzz.cpp src/model/Model3DS.cpp src/model/Model3DSReader.cpp
+               src/textures/TextureManager.cpp)
+      headers=(src/model/*.h src/textures/*.h tests/unit/FakeTextures.h) ;;
+    png)
+      # DEMO_FUZZING: the reader ignores checksums, as random bytes lack them.
+      sources=(tests/fuzz/PngFuzz.cpp src/platform/PlatformPng.cpp)
+      headers=(src/platform/PlatformPng.h)
+      read -r -a flags <<<"-DDEMO_FUZZING $(pkg-config --cflags libpng)"
+      read -r -a libs <<<"$(pkg-config --libs libpng)" ;;
+    video)
+      # DEMO_FUZZING: shorter deadlines, so that one input stays within a second.
+      sources=(tests/fuzz/VideoFuzz.cpp src/platform/PlatformVideo.cpp)
+      headers=(src/platform/PlatformVideo.h)
+      local ffmpeg=(libavformat libavcodec libswscale libavutil)
+      read -r -a flags <<<"-DDEMO_FUZZING $(pkg-config --cflags "${ffmpeg[@]}")"
+      read -r -a libs <<<"$(pkg-config --libs "${ffmpeg[@]}")" ;;
+    *) return 1 ;;
+  esac
+}
+
+if [ "$target" != all ] && ! configure "$target"; then
+  echo "fuzz: unknown target $target (known: ${targets[*]} all)" >&2
+  exit 2
+fi
 
 clang=""
 for candidate in clang++ clang++-14; do
@@ -26,29 +64,69 @@ for candidate in clang++ clang++-14; do
 done
 [ -n "$clang" ] || { echo "fuzz: clang++ not found (tools/setup.sh installs it)" >&2; exit 2; }
 
-mkdir -p build-fuzz "build-fuzz/corpus-$target"
-binary="build-fuzz/$target"
-newest=$(ls -t "${sources[@]}" src/model/*.h src/textures/*.h tests/unit/FakeTextures.h | head -n 1)
-if [ ! -x "$binary" ] || [ "$newest" -nt "$binary" ]; then
-  echo "fuzz: building $binary"
-  # The reader's own layers, seen as the build sees them.
-  "$clang" -std=c++17 -Wall -Wextra -Werror -g -O1 -fsanitize=fuzzer,address,undefined \
-    -fno-sanitize-recover=undefined -Isrc -Itests "${sources[@]}" -o "$binary"
-fi
-
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-echo "fuzz: replaying the seeds of $target"
-"$binary" -runs=0 "$seeds" 2>&1 | tail -n 1
-echo "fuzz: fuzzing $target for $seconds s"
-status=0
-"$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix=build-fuzz/ "build-fuzz/corpus-$target" "$seeds" >build-fuzz/last.log 2>&1 ||
-  status=$?
-# The progress lines stay in build-fuzz/last.log; a finding is shown whole.
-if [ "$status" -ne 0 ]; then
-  tail -n 60 build-fuzz/last.log
-else
-  grep -E '^stat::(number_of_executed_units|new_units_added)' build-fuzz/last.log
+options=(-timeout=10 -rss_limit_mb=2048 -report_slow_units=1)
+
+# Replays the inputs in folder $3 (the $2: seeds or regressions) with target
+# $1's binary; a failure is shown whole.
+replay() {
+  local log="build-fuzz/$1-$2.log"
+  if "build-fuzz/$1" -runs=0 "${options[@]}" -artifact_prefix="build-fuzz/$1-" "$3" >"$log" 2>&1
+  then
+    tail -n 1 "$log"
+  else
+    tail -n 60 "$log"
+    return 1
+  fi
+}
+
+# Builds target $1 if its sources changed, replays, fuzzes; 1 on a finding,
+# 2 when it cannot be built. (Called in a condition, so errors are checked
+# here one by one: set -e does not hold there.)
+fuzz() {
+  local name="$1" binary="build-fuzz/$1" seeds="tests/fuzz/corpus/$1"
+  local regressions="tests/fuzz/regressions/$1" log="build-fuzz/$1.log"
+  configure "$name" || return 2
+  mkdir -p build-fuzz "build-fuzz/corpus-$name" || return 2
+  local newest
+  newest=$(ls -t "${sources[@]}" "${headers[@]}" | head -n 1) || return 2
+  if [ ! -x "$binary" ] || [ "$newest" -nt "$binary" ]; then
+    echo "fuzz: building $binary"
+    # The reader's own layers, seen as the build sees them.
+    "$clang" -std=c++17 -Wall -Wextra -Werror -g -O1 -fsanitize=fuzzer,address,undefined \
+      -fno-sanitize-recover=undefined -Isrc -Itests "${flags[@]}" "${sources[@]}" \
+      "${libs[@]}" -o "$binary" || { rm -f "$binary"; return 2; }
+  fi
+  echo "fuzz: replaying the seeds of $name"
+  replay "$name" seeds "$seeds" || return 1
+  if [ -d "$regressions" ]; then
+    echo "fuzz: replaying the regressions of $name"
+    replay "$name" regressions "$regressions" || return 1
+  fi
+  echo "fuzz: fuzzing $name for $seconds s"
+  local status=0
+  "$binary" -max_total_time="$seconds" "${options[@]}" -print_final_stats=1 \
+    -artifact_prefix="build-fuzz/$name-" "build-fuzz/corpus-$name" "$seeds" >"$log" 2>&1 ||
+    status=$?
+  # The progress lines stay in build-fuzz/TARGET.log; a finding is shown whole.
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$log"
+    return 1
+  fi
+  grep -E '^stat::(number_of_executed_units|new_units_added|slowest_unit_time_sec)' "$log"
+}
+
+if [ "$target" != all ]; then
+  status=0
+  fuzz "$target" || status=$?
+  exit "$status"
 fi
-exit "$status"
+failed=()
+for name in "${targets[@]}"; do
+  fuzz "$name" || failed+=("$name")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: findings in: ${failed[*]}" >&2
+  exit 1
+fi

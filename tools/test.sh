@@ -27,6 +27,6 @@ echo "== the whole presentation under AddressSanitizer and UndefinedBehaviorSani
 LD_PRELOAD="$(g++ -print-file-name=libasan.so) $PWD/build-asan/tests/libkeep_libraries.so" \
   timeout 1200 build-asan/demo --headless --fixed-step 100
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
-echo "== the 3DS reader's fuzz target: its seeds, then 30 s of fuzzing"
-tools/fuzz.sh model3ds 30
+echo "== fuzz targets: their seeds and past findings, then 30 s of fuzzing each"
+tools/fuzz.sh all 30
 echo "== all tests passed"

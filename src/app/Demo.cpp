@@ -36,8 +36,11 @@ int Demo::Init()
     LoadingScreen loading(window);
     loading.Load("data/png/load.png"); // a missing picture stops nothing
     loading.FadeIn();
-    if (!script.Load(scriptPath, &textures))
+    if (!script.Load(scriptPath, &textures)) {
+        if (script.LineNumber() == 0) // nothing was read: the file is not there
+            std::fprintf(stderr, "%s: cannot open the script file\n", scriptPath);
         return 1;
+    }
     for (int i = 0; i < effectCount; ++i) {
         effects[i]->textures = &textures;
         if (effects[i]->Init() != 0)

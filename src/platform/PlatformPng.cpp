@@ -97,12 +97,13 @@ bool Decode(Decoding* decoding)
         return false;
     }
     png_set_user_limits(png, PngMaxSide, PngMaxSide);
-    // A chunk's stated length is checked against this before anything is
-    // allocated for it; only the image data may be longer.
-    png_set_chunk_malloc_max(png, PngMaxChunkBytes);
     // Text, colour profiles and the like are skipped unread: nothing here
-    // uses them, and compressed ones could expand without bound.
+    // uses them, libpng allocates the length a text chunk states before
+    // reading it, and compressed ones could expand without bound.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    // A second line, should any such chunk be read after all: what libpng
+    // inflates or stores for one stays under this.
+    png_set_chunk_malloc_max(png, PngMaxChunkBytes);
 #ifdef DEMO_FUZZING
     // Random bytes rarely carry a right checksum; without this every mutated
     // input would stop at its first chunk.
@@ -189,7 +190,8 @@ bool PlatformReadPng(const char* path, PngImage& image)
     } else if (!S_ISREG(status.st_mode)) {
         error = "cannot read: not a regular file";
     } else if (static_cast<std::uint64_t>(status.st_size) > PngMaxFileBytes) {
-        error = "too large: file of " + std::to_string(status.st_size >> 20) + " MiB (at most " +
+        const auto mib = (static_cast<std::uint64_t>(status.st_size) + (1u << 20) - 1) >> 20;
+        error = "too large: file of " + std::to_string(mib) + " MiB (at most " +
                 std::to_string(PngMaxFileBytes >> 20) + " MiB)";
     } else {
         bytes.resize(static_cast<size_t>(status.st_size));

@@ -12,7 +12,7 @@
 // What the reader takes on; anything beyond is refused before it is decoded.
 constexpr std::uint32_t PngMaxSide = 8192;             // pixels, across and down
 constexpr std::size_t PngMaxDecodedBytes = 128u << 20; // the 8-bit RGB or RGBA picture
-constexpr std::size_t PngMaxChunkBytes = 4u << 20;     // any chunk but the image data
+constexpr std::size_t PngMaxChunkBytes = 4u << 20;     // what libpng keeps of an ancillary chunk
 constexpr std::size_t PngMaxFileBytes = 256u << 20;    // a file read from disk
 
 struct PngImage {

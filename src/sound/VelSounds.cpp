@@ -20,6 +20,10 @@ bool VelSounds::LoadStream(const char* path)
 {
     stream = PlatformAudioOpenStream(path);
     if (stream == 0) {
+        // The box's text names no file: this line does.
+        std::fprintf(stderr, "%s: cannot play this music (%s)\n", path,
+                     PlatformAudioErrorCode() == AudioErrorFileOpen ? "cannot open the file"
+                                                                    : "not a sound file it knows");
         ReportError("LoadStream");
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include "platform/PlatformVideo.h"
 
+#include <cstdio>
 #include <epoxy/gl.h>
 
 AviTexture::AviTexture(ErrorBox box) : showError(std::move(box)) {}
@@ -20,12 +21,11 @@ bool AviTexture::Load(const char* path)
     Release();
     VideoInfo info;
     const VideoOpenResult result = PlatformOpenVideo(path, Side, video, info);
-    if (result == VideoNoStream) {
-        showError("Failed to open an AVI stream");
-        return false;
-    }
-    if (result == VideoNoDecoder) {
-        showError("Failed to open an AVI frame");
+    if (result != VideoOpened) {
+        showError(result == VideoNoStream ? "Failed to open an AVI stream"
+                                          : "Failed to open an AVI frame");
+        // The box names no file: the line on stderr says which and why.
+        std::fprintf(stderr, "%s: %s\n", path, info.error.c_str());
         return false;
     }
     width = info.width;

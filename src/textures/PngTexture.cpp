@@ -3,6 +3,7 @@
 
 #include "platform/PlatformPng.h"
 
+#include <cstdio>
 #include <epoxy/gl.h>
 
 PngTexture::~PngTexture()
@@ -15,8 +16,11 @@ PngTexture::~PngTexture()
 bool PngTexture::Load(const char* path)
 {
     PngImage image;
-    if (!PlatformReadPng(path, image))
+    if (!PlatformReadPng(path, image)) {
+        // It draws untextured, with no box: this line says which file and why.
+        std::fprintf(stderr, "%s: %s\n", path, image.error.c_str());
         return true;
+    }
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
