@@ -88,6 +88,7 @@ int RunCheck(const Options& options, std::FILE* err)
 {
     auto script = std::make_unique<Script>();
     CheckingHost host(options.scriptPath.c_str(), *script, err);
+    host.DecodeAssets(true);
     if (!LoadChecked(*script, host, options, err))
         return 1;
     return host.Problems() == 0 ? 0 : 1;

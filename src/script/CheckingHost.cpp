@@ -2,11 +2,15 @@
 #include "script/CheckingHost.h"
 
 #include "platform/PlatformAudio.h"
+#include "platform/PlatformAudioDecode.h"
+#include "platform/PlatformPng.h"
+#include "platform/PlatformVideo.h"
 #include "script/Script.h"
 #include "sound/VelSounds.h"
 #include "textures/TextureManager.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -51,12 +55,20 @@ void CheckingHost::LoadImage(TextureManager*, const char*, const char* path)
 {
     const std::string extension = TextureManager::Extension(path);
     if (extension == "png") {
-        if (!Readable(path))
+        if (!Readable(path)) {
             AssetError(std::string("Cannot open picture file ") + path);
+        } else if (decodeAssets) {
+            PngImage image;
+            if (!PlatformReadPng(path, image))
+                AssetError(std::string("Broken picture file ") + path + ": " + image.error);
+        }
     } else if (extension == "avi") {
-        if (!Readable(path))
+        if (!Readable(path)) {
             AssetError(std::string("Cannot open clip file ") + path +
                        " (Failed to open an AVI stream)");
+        } else if (decodeAssets) {
+            CheckClip(path);
+        }
     } else {
         AssetError(std::string("Unknown picture type (not .png or .avi): ") + path);
     }
@@ -72,6 +84,33 @@ void CheckingHost::LoadMusic(const char* path)
     else if (!KnownMusic(TextureManager::Extension(path)))
         AssetError(std::string("Unknown music type: ") + path + " (" + prefix +
                    VelSounds::ErrorDescription(AudioErrorFileForm) + ")");
+    else if (decodeAssets) {
+        // The first tenth of a second, as playing would decode it.
+        std::vector<std::int16_t> samples;
+        std::string error;
+        if (!PlatformDecodeAudio(path, 0, 100, 44100, 2, samples, error))
+            AssetError(std::string("Broken music file ") + path + ": " + error + " (" + prefix +
+                       VelSounds::ErrorDescription(AudioErrorFileForm) + ")");
+    }
+}
+
+// Opened and its first frame decoded, as the eye montage would show it.
+void CheckingHost::CheckClip(const char* path)
+{
+    constexpr int Side = 64;
+    PlatformVideoHandle video;
+    VideoInfo info;
+    const VideoOpenResult opened = PlatformOpenVideo(path, Side, video, info);
+    if (opened != VideoOpened) {
+        AssetError(std::string("Broken clip file ") + path + ": " + info.error + " (" +
+                   (opened == VideoNoStream ? "Failed to open an AVI stream"
+                                            : "Failed to open an AVI frame") +
+                   ")");
+        return;
+    }
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(Side) * Side * 3);
+    if (info.frameCount > 0 && !PlatformDecodeFrame(video.get(), 0, pixels.data()))
+        AssetError(std::string("Broken clip file ") + path + ": its first frame does not decode");
 }
 
 void CheckingHost::SeekMusic(unsigned) {}

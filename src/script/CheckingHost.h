@@ -28,8 +28,14 @@ public:
     // not the file passed the check; empty when the script loads no music.
     const std::string& MusicPath() const { return musicPath; }
 
+    // Also read every picture, open every clip and decode its first frame,
+    // and decode the start of the music, as playing would (--check); off,
+    // files are only looked at (quick enough for every save of --edit).
+    void DecodeAssets(bool on) { decodeAssets = on; }
+
 private:
     void AssetError(const std::string& message);
+    void CheckClip(const char* path);
 
     std::string scriptPath;
     const Script& script;
@@ -37,4 +43,5 @@ private:
     int problems = 0;
     char title[100] = "Demo";
     std::string musicPath;
+    bool decodeAssets = false;
 };

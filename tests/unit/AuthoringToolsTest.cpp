@@ -1,6 +1,7 @@
 // demo --check and demo --trace, through their entry functions.
 #include "app/AuthoringTools.h"
 #include "app/Options.h"
+#include "platform/PlatformPng.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -81,16 +82,80 @@ TEST(CheckTool, ReportsEachProblemInEditorFormat)
     EXPECT_EQ(r.err, expected);
 }
 
-TEST(CheckTool, CleanScriptAndExistingAssetsPass)
+// A WAV file of a tenth of a second of silence, 44.1 kHz mono 16-bit.
+std::string WriteWav(const std::string& name)
 {
-    const std::string picture = WriteScript("pic.png", "not decoded by the check");
-    const std::string music = WriteScript("song.ogg", "not decoded either");
+    const std::uint32_t samples = 4410, bytes = samples * 2;
+    std::string data = "RIFF";
+    const auto put32 = [&data](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            data += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const auto put16 = [&data](std::uint16_t v) {
+        data += static_cast<char>(v & 0xFF);
+        data += static_cast<char>(v >> 8);
+    };
+    put32(36 + bytes);
+    data += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(44100);
+    put32(88200);
+    put16(2);
+    put16(16);
+    data += "data";
+    put32(bytes);
+    data.append(bytes, '\0');
+    return WriteScript(name, data);
+}
+
+TEST(CheckTool, CleanScriptAndSoundAssetsPass)
+{
+    const std::string picture = ::testing::TempDir() + "pic.png";
+    const std::uint8_t pixels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    ASSERT_TRUE(PlatformWritePng(picture.c_str(), 2, 2, pixels));
+    const std::string music = WriteWav("song.wav");
     const std::string text =
         "LoadImage pic " + picture + "\nLoadMusic " + music + " 125 4\n=0 Set scene.0.RUN\n";
     const Output r = RunTool({"--check", WriteScript("clean.txt", text)});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
+}
 
+// The check reads pictures, opens clips and decodes the music as playing
+// would, and names the broken file and the reason.
+TEST(CheckTool, BrokenAssetsAreReadAndNamed)
+{
+    const struct {
+        const char* file;
+        const char* contents;
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"text.png", "not a picture at all", "LoadImage pic ",
+         "Broken picture file %s: not a PNG file"},
+        {"empty.png", "", "LoadImage pic ", "Broken picture file %s: empty file"},
+        {"cut.png", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "LoadImage pic ",
+         "Broken picture file %s: truncated"},
+        {"text.avi", "RIFF but not a clip", "LoadImage clip ", "Broken clip file %s: "},
+        {"text.ogg", "not a sound file", "LoadMusic ", "Broken music file %s"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = WriteScript(c.file, c.contents);
+        const std::string text =
+            std::string(c.line) + path + (c.line[4] == 'M' ? " 125 4\n" : "\n");
+        const Output r = RunTool({"--check", WriteScript("broken.txt", text)});
+        EXPECT_EQ(r.status, 1) << c.file;
+        char expected[512];
+        std::snprintf(expected, sizeof expected, c.expected, path.c_str());
+        EXPECT_NE(r.err.find(std::string("broken.txt:1: ") + expected), std::string::npos)
+            << c.file << ": " << r.err;
+    }
+}
+
+TEST(CheckTool, UnknownMusicTypesAreReported)
+{
     const std::string wrong = WriteScript("song.xyz", "x");
     const Output w = RunTool({"--check", WriteScript("wrong.txt", "LoadMusic " + wrong + " 1 1")});
     EXPECT_EQ(w.status, 1);
