@@ -5,6 +5,7 @@
 #include "effects/TextureLookup.h"
 #include "textures/Texture.h"
 
+#include <cstdio>
 #include <epoxy/gl.h>
 
 namespace {
@@ -18,6 +19,8 @@ int MoleculeEffect::Init()
 {
     // The model's materials are registered first; a missing model stops nothing.
     model.Load(ModelPath, textures);
+    if (model.objectCount == 0) // drawn as nothing; the user should know why
+        std::fprintf(stderr, "%s: no model could be read from it\n", ModelPath);
     model.useNormals = true;
     model.position[2] = 0.0f;
     model.useMaterials = 0; // the metal bound before drawing stays on the whole model

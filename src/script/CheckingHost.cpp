@@ -43,7 +43,10 @@ CheckingHost::CheckingHost(const char* path, const Script& owner, std::FILE* str
 void CheckingHost::LineError(const char* message, int lineNumber, const char* line)
 {
     ++problems;
-    std::fprintf(out, "%s:%d: %s\n    %s\n", scriptPath.c_str(), lineNumber, message, line);
+    // The expanded line below, cut after its start when it is very long.
+    const int length = static_cast<int>(std::strlen(line));
+    std::fprintf(out, "%s:%d: %s\n    %.*s%s\n", scriptPath.c_str(), lineNumber, message,
+                 length > 300 ? 300 : length, line, length > 300 ? "..." : "");
 }
 
 void CheckingHost::AssetError(const std::string& message)

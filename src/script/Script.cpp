@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -75,6 +76,9 @@ void Script::SetHost(ScriptHost* newHost) { host = newHost ? newHost : &QuietScr
 
 bool Script::Load(const char* path, TextureManager* registry)
 {
+    struct stat info {};
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return false; // missing, or a folder: nothing to read
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;

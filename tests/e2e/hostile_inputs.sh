@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# What bad input gets: the real program, run off-screen for a few frames
+# on a copy of the presentation's data folder with one thing broken. Each
+# row: what is broken, the exit status, and a line the user sees on stderr
+# (message boxes print there in batch mode) naming the file or the reason.
+set -u
+demo="$1"
+export SDL_AUDIODRIVER=dummy
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+root="$PWD"
+
+# A fresh run folder: data/ with links to the generated material and a copy
+# of the script, so that one file at a time can be broken.
+fresh() {
+  rm -rf "$tmp/run"
+  mkdir -p "$tmp/run/data/png" "$tmp/run/data/avi" "$tmp/run/data/music" "$tmp/run/data/3ds"
+  for kind in png avi music 3ds; do
+    for file in "$root/data/$kind"/*; do ln -s "$file" "$tmp/run/data/$kind/"; done
+  done
+  ln -s "$root/data/cg" "$tmp/run/data/cg"
+  cp "$root/data/script.txt" "$tmp/run/data/script.txt"
+}
+replace() { rm -f "$tmp/run/$1"; printf '%b' "$2" >"$tmp/run/$1"; }
+
+row() { # name, expected status, text expected on stderr (grep -F), setup...
+  local name="$1" status="$2" text="$3"
+  shift 3
+  fresh
+  "$@" || fail "$name: setup"
+  (cd "$tmp/run" && env -u DISPLAY "$demo" --headless --fixed-step 5000 --end =10000 \
+    >/dev/null 2>"$tmp/err")
+  local got=$?
+  [ "$got" = "$status" ] || { cat "$tmp/err"; fail "$name: status $got, not $status"; }
+  if [ -n "$text" ]; then
+    grep -qF -- "$text" "$tmp/err" || { cat "$tmp/err"; fail "$name: no '$text' on stderr"; }
+  fi
+  echo "ok: $name"
+}
+
+big_line() { head -c 1048576 /dev/zero | tr '\0' 'x' >>"$tmp/run/data/script.txt"; }
+crlf() { sed -i 's/$/\r/' "$tmp/run/data/script.txt"; }
+no_final_newline() { printf '%s' "$(cat "$tmp/run/data/script.txt")" >"$tmp/run/data/script.txt"; }
+nul_bytes() { printf '// a comment\0with a NUL\n' >>"$tmp/run/data/script.txt"; }
+endless_define() { printf 'Define X=aXb\n' >>"$tmp/run/data/script.txt"; }
+huge_time() { printf '=99999999999999999999 Set scene.1.RUN\n' >>"$tmp/run/data/script.txt"; }
+huge_values() { printf '=0 Set scene.1.lng.0 99999999999999999999\n=0 Set scene.1.dbl.0 1e999\n=0 Set scene.3.lng.1 -2147483649\n' >>"$tmp/run/data/script.txt"; }
+past_edges() { printf '=0 Set scene.64.RUN\n' >>"$tmp/run/data/script.txt"; }
+script_folder() { rm "$tmp/run/data/script.txt" && mkdir "$tmp/run/data/script.txt"; }
+truncate_file() { cp --remove-destination "$(readlink -f "$tmp/run/$1")" "$tmp/run/$1" && truncate -s "$2" "$tmp/run/$1"; }
+
+row "script missing" 1 "data/script.txt: cannot open the script file" rm "$tmp/run/data/script.txt"
+row "script is a folder" 1 "data/script.txt: cannot open the script file" script_folder
+row "script empty" 1 "no picture is loaded as" replace data/script.txt ""
+row "script with CRLF line ends" 0 "" crlf
+row "script without a final newline" 0 "" no_final_newline
+row "script with NUL bytes" 0 "" nul_bytes
+row "script with a 1 MB line" 1 "Line too long after define expansion on line" big_line
+row "define that expands without end" 1 "Define value contains its own name" endless_define
+row "a time past every range" 1 "Invalid time on line" huge_time
+row "values past every range" 0 "" huge_values
+row "scene past the table" 1 "Scene number out of range (0 to 63)" past_edges
+row "picture missing" 0 "data/png/eye.png: cannot open" rm "$tmp/run/data/png/eye.png"
+row "picture empty" 0 "data/png/eye.png: empty file" replace data/png/eye.png ""
+row "picture not a PNG" 0 "data/png/eye.png: not a PNG file" replace data/png/eye.png "GIF89a"
+row "picture truncated" 0 "data/png/eye.png: truncated" truncate_file data/png/eye.png 200
+row "clip missing" 0 "Error: Failed to open an AVI stream" rm "$tmp/run/data/avi/avi_hand.avi"
+row "clip not a video" 0 "data/avi/avi_hand.avi:" replace data/avi/avi_hand.avi "not a clip"
+row "clip truncated" 0 "" truncate_file data/avi/avi_hand.avi 3000
+row "music missing" 0 "Error in VelSounds::LoadStream: The file could not be opened." rm "$tmp/run/data/music/nightdrive.ogg"
+row "music not audio" 0 "data/music/nightdrive.ogg: cannot play this music" replace data/music/nightdrive.ogg "not audio"
+row "model missing" 0 "data/3ds/molecyle.3ds: no model could be read" rm "$tmp/run/data/3ds/molecyle.3ds"
+row "model random" 0 "data/3ds/molecyle.3ds: no model could be read" replace data/3ds/molecyle.3ds "MM\x01\x02garbage"
+row "program missing" 0 "frag_invert.cg: cannot open the file" sh -c "rm '$tmp/run/data/cg' && mkdir '$tmp/run/data/cg' && cp '$root'/data/cg/*.cg '$tmp/run/data/cg/' && rm '$tmp/run/data/cg/frag_invert.cg'"
+
+# Writing frames where nothing can be written.
+(cd "$root" && env -u DISPLAY "$demo" --headless --fixed-step 5000 --end =5000 \
+  --frames-to /proc/frames >/dev/null 2>"$tmp/err")
+[ $? = 1 ] && grep -qF "cannot create the folder /proc/frames" "$tmp/err" || { cat "$tmp/err"; fail "frames into /proc"; }
+echo "ok: frames into a folder that cannot be made"
+if [ -w /dev/full ]; then
+  mkdir -p "$tmp/full" && ln -s /dev/full "$tmp/full/000001.png"
+  (cd "$root" && env -u DISPLAY "$demo" --headless --fixed-step 5000 --end =5000 \
+    --frames-to "$tmp/full" >/dev/null 2>"$tmp/err")
+  [ $? = 1 ] && grep -qF "cannot write" "$tmp/err" || { cat "$tmp/err"; fail "frames onto a full disk"; }
+  echo "ok: frames onto a full disk"
+fi
+# No display at all, without --headless: a clear line, status 1.
+(cd "$root" && env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --batch >/dev/null 2>"$tmp/err")
+[ $? = 1 ] && grep -qF "no display found" "$tmp/err" || { cat "$tmp/err"; fail "no display"; }
+echo "ok: no display"
+# An audio driver that does not exist: the music is silent, the run goes on.
+(cd "$root" && env -u DISPLAY SDL_AUDIODRIVER=no_such_driver "$demo" --headless --fixed-step 5000 \
+  --end =5000 >/dev/null 2>"$tmp/err")
+[ $? = 0 ] || { cat "$tmp/err"; fail "audio driver that does not exist"; }
+echo "ok: audio driver that does not exist"
