@@ -315,6 +315,9 @@ TEST(GeneratedMusic, LengthLevelsTempoAndAKickOnTheBeat)
     }
     ov_clear(&ogg);
     EXPECT_LT(peak, 1.0f); // no clipping
+    // Mastered for playback: decoded, at most -1 dBFS (the encoder overshoots
+    // what it is given, so this is checked on what comes out of it).
+    EXPECT_LE(peak, 0.8913f) << 20 * std::log10(peak) << " dBFS";
     EXPECT_GT(peak, 0.5f);
 
     const auto values = ReadTempoFile();

@@ -368,14 +368,18 @@ bool GenerateMusic(const std::string& dataDir)
     Mix mix(At(seconds));
     Compose(mix);
     Effects(mix);
-    // A steady level without clipping: a gentle limiter, then the peak at -1 dB.
+    // A steady level without clipping: a gentle limiter, then the peak at the
+    // ceiling. The ceiling is what goes into the encoder; Vorbis overshoots it
+    // (by 0.96 dB on this track at -1 dBFS), and what a player decodes must
+    // stay below -1 dBFS, so the ceiling leaves that much room and more.
+    constexpr float Ceiling = 0.75f; // -2.5 dBFS
     float peak = 0.0f;
     for (size_t i = 0; i < mix.Frames(); ++i) {
         mix.left[i] = std::tanh(mix.left[i] * 1.2f);
         mix.right[i] = std::tanh(mix.right[i] * 1.2f);
         peak = std::max({peak, std::fabs(mix.left[i]), std::fabs(mix.right[i])});
     }
-    const float scale = peak > 0 ? 0.89f / peak : 1.0f;
+    const float scale = peak > 0 ? Ceiling / peak : 1.0f;
     const size_t fade = At(0.8);
     for (size_t i = 0; i < mix.Frames(); ++i) {
         float g = scale;
