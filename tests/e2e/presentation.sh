@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The presentation itself (data/script.txt): the checker has nothing to say
+# about it; played whole at a fixed step it ends with status 0 and not a
+# word on stderr (GL errors would be reported there in the test build); no
+# bar of it shows a black screen; and its pulses sit on the music's kicks,
+# as tools/sync-check.sh measures them.
+set -u
+source "$(dirname "$0")/lib.bash"
+demo="$1"
+require_display
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$demo" --check data/script.txt >"$tmp/check" 2>&1 || fail "--check: status $?: $(cat "$tmp/check")"
+[ ! -s "$tmp/check" ] || fail "--check has something to say: $(cat "$tmp/check")"
+
+"$demo" --batch --fixed-step 50 2>"$tmp/stderr"
+expect_clean_exit $? "$tmp/stderr"
+
+# One frame a bar: frame 202 + B shows bar B (after the 202 of the loading
+# screen). The end (bar 76) is black; every bar before it shows something.
+"$demo" --headless --fixed-step 1920 --frames-to "$tmp/bars" 2>"$tmp/stderr"
+expect_clean_exit $? "$tmp/stderr"
+for bar in $(seq 1 75); do
+  frame=$(printf '%s/bars/%06d.png' "$tmp" $((202 + bar)))
+  mean=$(convert "$frame" -colorspace Gray -format '%[fx:mean*255]' info:) || fail "bar $bar: no frame"
+  awk -v m="$mean" 'BEGIN { exit !(m >= 2) }' || fail "bar $bar is black (mean grey $mean)"
+done
+
+if command -v aubioonset >/dev/null 2>&1 && command -v ffmpeg >/dev/null 2>&1; then
+  summary=$(tools/sync-check.sh --demo "$demo" --summary) || fail "sync-check: status $?"
+  echo "$summary"
+  share=$(sed -n 's/^within one frame .*, \([0-9.]*\)%$/\1/p' <<<"$summary")
+  [ -n "$share" ] || fail "no share in the summary"
+  awk -v s="$share" 'BEGIN { exit !(s >= 95) }' || fail "only $share% of the pulses on a kick"
+  grep -qx 'sections with kicks but no pulses: none' <<<"$summary" ||
+    fail "a section with kicks has no pulses"
+else
+  echo "aubioonset or ffmpeg missing: the sync is not measured"
+fi
+echo "ok"
