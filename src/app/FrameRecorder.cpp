@@ -37,6 +37,8 @@ void FrameRecorder::OnPresent(void* user) { static_cast<FrameRecorder*>(user)->W
 
 void FrameRecorder::WriteFrame()
 {
+    if (failed)
+        return; // after a failed write (a full disk), no more files, full or empty
     const int width = GetWindow().width;
     const int height = GetWindow().height;
     pixels.resize(static_cast<size_t>(width) * height * 3);
@@ -48,8 +50,9 @@ void FrameRecorder::WriteFrame()
     char name[32];
     std::snprintf(name, sizeof name, "/%06lu.png", ++frame);
     const std::string path = folder + name;
-    if (!PlatformWritePng(path.c_str(), width, height, pixels.data()) && !failed) {
-        failed = true; // said once; the run goes on
+    if (!PlatformWritePng(path.c_str(), width, height, pixels.data())) {
+        failed = true;             // said once; the run goes on, and ends with status 1
+        std::remove(path.c_str()); // what was written of it is no picture
         std::fprintf(stderr, "demo: cannot write %s\n", path.c_str());
     }
 }

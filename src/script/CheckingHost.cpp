@@ -112,8 +112,11 @@ void CheckingHost::CheckClip(const char* path)
         return;
     }
     std::vector<std::uint8_t> pixels(static_cast<size_t>(Side) * Side * 3);
-    if (info.frameCount > 0 && !PlatformDecodeFrame(video.get(), 0, pixels.data()))
-        AssetError(std::string("Broken clip file ") + path + ": its first frame does not decode");
+    if (PlatformDecodeFrame(video.get(), 0, pixels.data()))
+        return;
+    AssetError(std::string("Broken clip file ") + path +
+               (info.frameCount > 0 ? ": its first frame does not decode"
+                                    : ": no frame to show (the clip is empty)"));
 }
 
 void CheckingHost::SeekMusic(unsigned) {}

@@ -34,6 +34,10 @@ bool AviTexture::Load(const char* path)
     msPerFrame = frameCount > 0 ? static_cast<float>(info.durationMs / frameCount) : 0.0f;
 
     pixels.assign(static_cast<size_t>(Side) * Side * 3, 0); // starts black
+    // A clip that states no frame count is never stepped; if not even its
+    // first frame decodes, it shows nothing at all, and no box says so.
+    if (frameCount == 0 && !PlatformDecodeFrame(video.get(), 0, pixels.data()))
+        std::fprintf(stderr, "%s: no frame to show (the clip is empty)\n", path);
     GLuint name = 0;
     glGenTextures(1, &name);
     id = name;

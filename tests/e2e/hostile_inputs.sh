@@ -16,6 +16,7 @@ root="$PWD"
 fresh() {
   rm -rf "$tmp/run"
   mkdir -p "$tmp/run/data/png" "$tmp/run/data/avi" "$tmp/run/data/music" "$tmp/run/data/3ds"
+  local kind file
   for kind in png avi music 3ds; do
     for file in "$root/data/$kind"/*; do ln -s "$file" "$tmp/run/data/$kind/"; done
   done
@@ -74,6 +75,82 @@ row "model missing" 0 "data/3ds/molecyle.3ds: no model could be read" rm "$tmp/r
 row "model random" 0 "data/3ds/molecyle.3ds: no model could be read" replace data/3ds/molecyle.3ds "MM\x01\x02garbage"
 row "program missing" 0 "frag_invert.cg: cannot open the file" sh -c "rm '$tmp/run/data/cg' && mkdir '$tmp/run/data/cg' && cp '$root'/data/cg/*.cg '$tmp/run/data/cg/' && rm '$tmp/run/data/cg/frag_invert.cg'"
 
+# Clips the presentation never met: one that holds no frame at all, one in
+# H.264. Pictures in every PNG form: each is drawn as the original is.
+mkdir -p "$tmp/forms"
+eye="$root/data/png/eye.png" text="$root/data/png/text_0.png" hand="$root/data/avi/avi_hand.avi"
+ffmpeg -v error -nostdin -i "$hand" -frames:v 0 -c:v copy "$tmp/forms/empty.avi" &&
+  ffmpeg -v error -nostdin -i "$hand" -c:v libx264 -pix_fmt yuv420p "$tmp/forms/h264.avi" &&
+  convert "$eye" -colorspace Gray -type Grayscale "$tmp/forms/grey.png" &&
+  convert "$eye" -define png:bit-depth=16 "$tmp/forms/rgb16.png" &&
+  convert "$eye" -colors 200 -type Palette "PNG8:$tmp/forms/palette.png" &&
+  convert "$eye" -interlace PNG "$tmp/forms/interlaced.png" &&
+  convert "$text" -colorspace Gray -type GrayscaleAlpha "$tmp/forms/greyalpha.png" ||
+  fail "cannot make the fixtures (ffmpeg with libx264, ImageMagick)"
+use() { rm -f "$tmp/run/$2" && cp "$tmp/forms/$1" "$tmp/run/$2"; }
+
+row "clip with no frames" 0 "data/avi/avi_hand.avi: no frame to show" use empty.avi data/avi/avi_hand.avi
+(cd "$tmp/run" && "$demo" --check data/script.txt >"$tmp/err" 2>&1)
+[ $? = 1 ] && grep -qF "Broken clip file data/avi/avi_hand.avi: no frame to show" "$tmp/err" ||
+  { cat "$tmp/err"; fail "--check passes a clip with no frames"; }
+echo "ok: --check names a clip with no frames"
+
+# The last frame of a short run from MOMENT, as $tmp/frame-NAME.png.
+frame_at() { # name, moment
+  rm -rf "$tmp/frames"
+  (cd "$tmp/run" && env -u DISPLAY "$demo" --headless --fixed-step 16 --start "$2" --end "$2.1" \
+    --frames-to "$tmp/frames" >/dev/null 2>"$tmp/err") || { cat "$tmp/err"; fail "$1: status $?"; }
+  [ ! -s "$tmp/err" ] || { cat "$tmp/err"; fail "$1: something said"; }
+  cp "$tmp/frames/$(ls "$tmp/frames" | tail -n 1)" "$tmp/frame-$1.png"
+}
+# The root-mean-square difference of two frames (0 to 1), in colour or grey.
+difference() { compare -metric RMSE "$@" null: 2>&1 | sed 's/.*(\(.*\))/\1/'; }
+grey_difference() {
+  convert "$1" -colorspace Gray "$tmp/a.png" && convert "$2" -colorspace Gray "$tmp/b.png"
+  difference "$tmp/a.png" "$tmp/b.png"
+}
+below() { awk -v d="$1" -v m="$2" 'BEGIN { exit !(d < m) }'; }
+# form, file it stands in for, moment, largest difference from the original
+# (grey forms are compared in grey). Without the picture or clip the frames
+# differ by 0.08 (the caption) to 0.9 (the clip).
+fresh
+frame_at original "#2"
+mv "$tmp/frame-original.png" "$tmp/original-#2.png"
+frame_at original "#32.2"
+mv "$tmp/frame-original.png" "$tmp/original-#32.2.png"
+while read -r form target moment most; do
+  fresh
+  use "$form" "$target"
+  frame_at "$form" "$moment"
+  case "$form" in
+    grey*) d=$(grey_difference "$tmp/original-$moment.png" "$tmp/frame-$form.png") ;;
+    *) d=$(difference "$tmp/original-$moment.png" "$tmp/frame-$form.png") ;;
+  esac
+  below "$d" "$most" || fail "$form: the frame differs by $d from the original's (at most $most)"
+  echo "ok: $form drawn as the original (difference $d)"
+done <<'FORMS'
+grey.png data/png/eye.png #2 0.01
+greyalpha.png data/png/text_0.png #2 0.02
+rgb16.png data/png/eye.png #2 0.001
+palette.png data/png/eye.png #2 0.01
+interlaced.png data/png/eye.png #2 0.001
+h264.avi data/avi/avi_hand.avi #32.2 0.1
+FORMS
+
+# Clips cut short while they play: the run goes on to its end.
+fresh
+for clip in "$tmp"/run/data/avi/*.avi; do cp --remove-destination "$(readlink -f "$clip")" "$clip"; done
+(cd "$tmp/run" && exec env -u DISPLAY "$demo" --headless --fixed-step 16 --start '#32' --end '#37' \
+  >/dev/null 2>"$tmp/err") &
+player=$!
+sleep 2
+kill -0 "$player" 2>/dev/null || fail "clips cut short: the run ended before the cut"
+for clip in "$tmp"/run/data/avi/*.avi; do truncate -s 3000 "$clip"; done
+wait "$player"
+status=$?
+[ "$status" = 0 ] || { cat "$tmp/err"; fail "clips cut short while they play: status $status"; }
+echo "ok: clips cut short while they play"
+
 # Writing frames where nothing can be written.
 (cd "$root" && env -u DISPLAY "$demo" --headless --fixed-step 5000 --end =5000 \
   --frames-to /proc/frames >/dev/null 2>"$tmp/err")
@@ -85,6 +162,27 @@ if [ -w /dev/full ]; then
     --frames-to "$tmp/full" >/dev/null 2>"$tmp/err")
   [ $? = 1 ] && grep -qF "cannot write" "$tmp/err" || { cat "$tmp/err"; fail "frames onto a full disk"; }
   echo "ok: frames onto a full disk"
+fi
+# A disk that fills up while frames are written: a small tmpfs, where the
+# system lets us mount one.
+mkdir -p "$tmp/tiny"
+if mount -t tmpfs -o size=256k tmpfs "$tmp/tiny" 2>/dev/null; then
+  (cd "$root" && env -u DISPLAY "$demo" --headless --fixed-step 5000 --end =5000 \
+    --frames-to "$tmp/tiny/frames" >/dev/null 2>"$tmp/err")
+  status=$?
+  written=$(ls "$tmp/tiny/frames" | wc -l)
+  broken=""
+  for frame in "$tmp/tiny/frames"/*.png; do
+    identify "$frame" >/dev/null 2>&1 || broken="$broken $(basename "$frame")"
+  done
+  umount "$tmp/tiny"
+  [ -z "$broken" ] || fail "frames onto a disk that fills up: broken files left:$broken"
+  [ "$status" = 1 ] && grep -qF "cannot write" "$tmp/err" ||
+    { cat "$tmp/err"; fail "frames onto a disk that fills up: status $status"; }
+  [ "$written" -gt 1 ] || fail "the small disk was full from the start ($written frames)"
+  echo "ok: frames onto a disk that fills up after $written frames"
+else
+  echo "skipped: frames onto a disk that fills up (cannot mount a tmpfs here)"
 fi
 # No display at all, without --headless: a clear line, status 1.
 (cd "$root" && env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --batch >/dev/null 2>"$tmp/err")
