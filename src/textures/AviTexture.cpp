@@ -34,10 +34,15 @@ bool AviTexture::Load(const char* path)
     msPerFrame = frameCount > 0 ? static_cast<float>(info.durationMs / frameCount) : 0.0f;
 
     pixels.assign(static_cast<size_t>(Side) * Side * 3, 0); // starts black
+    lastFrame = -1;
     // A clip that states no frame count is never stepped; if not even its
     // first frame decodes, it shows nothing at all, and no box says so.
-    if (frameCount == 0 && !PlatformDecodeFrame(video.get(), 0, pixels.data()))
-        std::fprintf(stderr, "%s: no frame to show (the clip is empty)\n", path);
+    if (frameCount == 0) {
+        if (PlatformDecodeFrame(video.get(), 0, pixels.data()))
+            lastFrame = 0; // uploaded below: the first Bind has nothing to decode
+        else
+            std::fprintf(stderr, "%s: no frame to show (the clip is empty)\n", path);
+    }
     GLuint name = 0;
     glGenTextures(1, &name);
     id = name;
@@ -48,7 +53,6 @@ bool AviTexture::Load(const char* path)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, Side, Side, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     position = 0.0f;
     playMode = 2;
-    lastFrame = -1;
     return true;
 }
 

@@ -2,12 +2,12 @@
 // foreign files are refused quickly with their reason and without
 // allocating what the file claims; the inputs fuzzing once broke it with
 // (tests/fuzz/regressions/png) load or fail the same way.
+#include "FolderFiles.h"
 #include "platform/PlatformPng.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <string>
@@ -109,12 +109,6 @@ Bytes Joined(Bytes first, const Bytes& second)
 {
     first.insert(first.end(), second.begin(), second.end());
     return first;
-}
-
-double MillisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
 }
 
 long PeakKilobytes()
@@ -244,18 +238,6 @@ TEST(PngLimits, ASuccessLeavesNoReason)
     image.error = "left over";
     ASSERT_TRUE(PlatformReadPngMemory(bytes.data(), bytes.size(), image));
     EXPECT_TRUE(image.error.empty());
-}
-
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> files;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.')
-                files.push_back(folder + "/" + entry->d_name);
-        closedir(dir);
-    }
-    return files;
 }
 
 // Run from the source folder, as the test command does.

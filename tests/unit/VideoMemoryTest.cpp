@@ -3,13 +3,13 @@
 // The clips are the fuzz target's seeds (tests/fuzz/corpus/video, made with
 // the presentation's AVI writer) and an H.264 .mp4 written here, whose index
 // sits at the end and makes the reader seek.
+#include "FolderFiles.h"
 #include "platform/PlatformVideo.h"
 #include "platform/PlatformVideoWriter.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -173,18 +173,6 @@ TEST(VideoLimits, APlaylistInMemoryOpensNothing)
     EXPECT_FALSE(info.error.empty());
 }
 
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> files;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.')
-                files.push_back(folder + "/" + entry->d_name);
-        closedir(dir);
-    }
-    return files;
-}
-
 // Run from the source folder, as the test command does. Each input opens or
 // is refused, and gives its frames or not, in milliseconds; the bound is
 // loose because under AddressSanitizer a length field claiming gigabytes,
@@ -204,10 +192,7 @@ TEST(VideoLimits, FuzzRegressionsOpenOrFailCleanly)
                 if (index < n)
                     PlatformDecodeFrame(o.video.get(), index, pixels.data());
         }
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
-        EXPECT_LT(ms, 5000.0) << path;
+        EXPECT_LT(MillisecondsSince(start), 5000.0) << path;
     }
 }
 
