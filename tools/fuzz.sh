@@ -27,10 +27,12 @@ configure() {
     script)
       # The script loads through the checking host (assets looked at, never
       # decoded), then plays a few frames whose times come from the input.
-      sources=(tests/fuzz/ScriptFuzz.cpp src/script/*.cpp src/textures/TextureManager.cpp
+      sources=(tests/fuzz/ScriptFuzz.cpp src/script/*.cpp src/scripttools/CheckingHost.cpp
+               src/textures/TextureManager.cpp
                src/sound/VelSounds.cpp src/platform/PlatformAudio.cpp src/platform/PlatformPng.cpp
                src/platform/PlatformVideo.cpp src/platform/PlatformAudioDecode.cpp)
-      headers=(src/script/*.h src/textures/*.h src/sound/*.h src/platform/*.h)
+      headers=(src/script/*.h src/scripttools/CheckingHost.h src/textures/*.h src/sound/*.h
+               src/platform/*.h)
       packages="sdl2 SDL2_mixer libpng libavformat libavcodec libswscale libswresample libavutil"
       read -r -a flags <<<"$(pkg-config --cflags $packages)"
       read -r -a libs <<<"$(pkg-config --libs $packages)" ;;

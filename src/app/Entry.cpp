@@ -1,17 +1,17 @@
 // The entry sequence.
 #include "app/Entry.h"
 
-#include "app/Demo.h"
-#include "app/Editor.h"
-#include "app/FrameRecorder.h"
-#include "app/FrameStats.h"
-#include "app/Globals.h"
 #include "app/Options.h"
-#include "app/Presentation.h"
-#include "app/RunLoop.h"
+#include "authoring/Editor.h"
 #include "gl/GLWindow.h"
+#include "output/FrameRecorder.h"
+#include "output/FrameStats.h"
 #include "platform/PlatformMessageBox.h"
 #include "platform/PlatformWindow.h"
+#include "show/Demo.h"
+#include "show/Globals.h"
+#include "show/Presentation.h"
+#include "show/RunLoop.h"
 #include "sound/VelSounds.h"
 
 #include <cstdio>

@@ -227,3 +227,25 @@ const char* UsageText()
            "                    bars, the sync pulses and a lane per scene (runs, fades,\n"
            "                    Trig ticks); 32 pixels a bar\n";
 }
+
+TraceRequest TraceRequestOf(const Options& options)
+{
+    TraceRequest request;
+    request.scriptPath = options.scriptPath;
+    request.dt = options.traceDt;
+    request.frameLimit = options.traceFrameLimit;
+    request.frames = options.traceFrames;
+    request.scenes = options.traceScenes;
+    return request;
+}
+
+CaptureRequest CaptureRequestOf(const Options& options)
+{
+    CaptureRequest request;
+    request.path = options.capture;
+    request.fps = options.fps;
+    request.headless = options.headless;
+    request.start = options.start;
+    request.end = options.end;
+    return request;
+}

@@ -3,6 +3,9 @@
 // script authors.
 #pragma once
 
+#include "output/Capture.h"
+#include "scripttools/ScriptTools.h"
+
 #include <string>
 #include <vector>
 
@@ -39,3 +42,6 @@ struct Options {
 
 Options ParseOptions(int argc, char** argv);
 const char* UsageText();
+// What the script tools and the capture are asked to do.
+TraceRequest TraceRequestOf(const Options& options);
+CaptureRequest CaptureRequestOf(const Options& options);

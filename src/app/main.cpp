@@ -1,10 +1,10 @@
 // The demo program.
-#include "app/AuthoringTools.h"
-#include "app/Capture.h"
 #include "app/Entry.h"
 #include "app/Options.h"
-#include "app/TimelineImage.h"
+#include "output/Capture.h"
 #include "platform/PlatformWindow.h"
+#include "scripttools/ScriptTools.h"
+#include "scripttools/TimelineImage.h"
 
 #include <cstdio>
 
@@ -22,10 +22,11 @@ int main(int argc, char** argv)
     if (!options.timelineImage.empty())
         return RunTimelineImage(options.timelineImage, options.scriptPath, stderr);
     if (options.check)
-        return RunCheck(options, stderr);
+        return RunCheck(options.scriptPath.c_str(), stderr);
     if (options.trace)
-        return RunTrace(options, stdout, stderr);
-    const int status = options.capture.empty() ? RunDemo(options) : RunCapture(options);
+        return RunTrace(TraceRequestOf(options), stdout, stderr);
+    const int status =
+        options.capture.empty() ? RunDemo(options) : RunCapture(CaptureRequestOf(options));
     // Ended by Ctrl-C or a TERM signal: the run closed down as for Escape
     // (files finished, window gone); the status says what ended it.
     if (const int signal = PlatformQuitSignal())

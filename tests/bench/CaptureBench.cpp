@@ -4,13 +4,13 @@
 // settings), and the capture itself, where the two overlap (the read-back
 // does not wait for the renderer; encoding runs on the writer's thread).
 // Also the fast-forward over the whole presentation. Run under Xvfb.
-#include "app/Demo.h"
-#include "app/FrameReadback.h"
-#include "app/Globals.h"
-#include "app/Presentation.h"
 #include "gl/GLWindow.h"
+#include "output/FrameReadback.h"
 #include "platform/PlatformMessageBox.h"
 #include "platform/PlatformVideoWriter.h"
+#include "show/Demo.h"
+#include "show/Globals.h"
+#include "show/Presentation.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -1,12 +1,13 @@
 // The authoring mode's costs with the presentation's own script: a reload
 // without asset changes up to the first frame after it, a jump to times all
 // over the presentation, and the readout's drawing per frame. Run under Xvfb.
-#include "app/Demo.h"
-#include "app/Globals.h"
-#include "app/Presentation.h"
-#include "app/Readout.h"
+#include "authoring/Readout.h"
 #include "gl/GLWindow.h"
 #include "platform/PlatformMessageBox.h"
+#include "scripttools/DryReading.h"
+#include "show/Demo.h"
+#include "show/Globals.h"
+#include "show/Presentation.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -48,7 +49,7 @@ void ReloadToTheFirstFrame(benchmark::State& state)
     run->demo.SeekTo(60000);
     std::string problems;
     for (auto _ : state) {
-        if (!run->demo.Reload(problems))
+        if (!ReadScriptDry(run->demo.ScriptPath(), problems) || !run->demo.Reload(problems))
             return state.SkipWithError(problems.c_str());
         run->demo.Frame();
         glFinish();

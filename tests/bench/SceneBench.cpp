@@ -2,7 +2,6 @@
 // window (run under Xvfb) with the presentation's own pictures and clips,
 // the GL pipeline drained after every frame. Beside the montage, the same
 // draw calls issued bare, without the effect, as the yardstick.
-#include "app/Globals.h"
 #include "effects/BackgroundEffect.h"
 #include "effects/ParticleEffect.h"
 #include "effects/PupilEffect.h"
@@ -11,6 +10,7 @@
 #include "platform/PlatformMessageBox.h"
 #include "script/Script.h"
 #include "script/ScriptHost.h"
+#include "show/Globals.h"
 #include "textures/Texture.h"
 #include "textures/TextureManager.h"
 

@@ -5,8 +5,8 @@
 // well. Input: the script text, then (after the last NUL byte, if any) up to
 // 16 frame times of 2 bytes each.
 // Seeds: tests/fuzz/corpus/script.
-#include "script/CheckingHost.h"
 #include "script/Script.h"
+#include "scripttools/CheckingHost.h"
 
 #include <cstdint>
 #include <cstdio>

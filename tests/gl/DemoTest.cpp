@@ -2,11 +2,11 @@
 // loading screen's fades, and the background effect.
 #include "GLHelpers.h"
 
-#include "app/Demo.h"
-#include "app/Globals.h"
-#include "app/LoadingScreen.h"
 #include "effects/BackgroundEffect.h"
 #include "gl/GLWindow.h"
+#include "show/Demo.h"
+#include "show/Globals.h"
+#include "show/LoadingScreen.h"
 
 #include <cstdio>
 #include <string>

@@ -4,11 +4,11 @@
 // frames draw, and the loop wraps.
 #include "GLHelpers.h"
 
-#include "app/Demo.h"
-#include "app/Editor.h"
-#include "app/Presentation.h"
+#include "authoring/Editor.h"
 #include "effects/Random.h"
 #include "gl/GLWindow.h"
+#include "show/Demo.h"
+#include "show/Presentation.h"
 
 #include <algorithm>
 #include <cstdio>

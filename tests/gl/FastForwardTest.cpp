@@ -5,10 +5,10 @@
 // random numbers its drawing would have drawn.
 #include "GLHelpers.h"
 
-#include "app/Demo.h"
-#include "app/Presentation.h"
 #include "effects/Random.h"
 #include "gl/GLWindow.h"
+#include "show/Demo.h"
+#include "show/Presentation.h"
 #include "textures/TextureManager.h"
 
 #include <cstdio>

@@ -2,10 +2,10 @@
 // raised one, and the release mode reports each kind once, not per frame.
 #include "GLHelpers.h"
 
-#include "app/Demo.h"
 #include "effects/Effect.h"
 #include "gl/GLErrorCheck.h"
 #include "gl/GLWindow.h"
+#include "show/Demo.h"
 
 #include <cstdio>
 #include <string>

@@ -1,8 +1,8 @@
 // Pixel reading and picture files for the GL tests.
 #pragma once
 
-#include "app/Globals.h"
 #include "platform/PlatformPng.h"
+#include "show/Globals.h"
 #include "sound/VelSounds.h"
 
 #include <array>

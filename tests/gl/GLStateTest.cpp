@@ -1,9 +1,9 @@
 // GLState against real GL: state switches, viewport, and where quads land.
 #include "GLHelpers.h"
 
-#include "app/Globals.h"
 #include "gl/GLState.h"
 #include "gl/GLWindow.h"
+#include "show/Globals.h"
 #include "textures/PngTexture.h"
 #include "textures/TextureManager.h"
 

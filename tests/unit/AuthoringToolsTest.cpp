@@ -1,7 +1,7 @@
 // demo --check and demo --trace, through their entry functions.
-#include "app/AuthoringTools.h"
 #include "app/Options.h"
 #include "platform/PlatformPng.h"
+#include "scripttools/ScriptTools.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,7 +53,8 @@ Output RunTool(const std::vector<std::string>& args)
     EXPECT_TRUE(options.error.empty()) << options.error;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int status = options.check ? RunCheck(options, err) : RunTrace(options, out, err);
+    const int status = options.check ? RunCheck(options.scriptPath.c_str(), err)
+                                     : RunTrace(TraceRequestOf(options), out, err);
     Output result{status, ReadAll(out), ReadAll(err)};
     std::fclose(out);
     std::fclose(err);

@@ -3,7 +3,7 @@
 // every call into one journal.
 #pragma once
 
-#include "app/RunLoop.h"
+#include "show/RunLoop.h"
 
 #include <deque>
 #include <string>

@@ -1,5 +1,5 @@
 // The --stats summary from frame times made up to show each figure.
-#include "app/FrameStats.h"
+#include "output/FrameStats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/Keyboard.h"
+#include "show/Keyboard.h"
 
 #include <gtest/gtest.h>
 

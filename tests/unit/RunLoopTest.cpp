@@ -1,8 +1,8 @@
 #include "FakeLoop.h"
 
-#include "app/Globals.h"
-#include "app/Keyboard.h"
 #include "gl/GLWindow.h"
+#include "show/Globals.h"
+#include "show/Keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // demo --timeline-image: small scripts at 120 beats a minute drawn to PNG and
 // read back; every mark is looked for at the column the layout's scale gives
 // for its time, and the command line that asks for the picture.
-#include "app/TimelineImage.h"
+#include "scripttools/TimelineImage.h"
 #include "app/Options.h"
 #include "platform/PlatformPng.h"
 

@@ -1,6 +1,6 @@
 #include "BoxRecorder.h"
 
-#include "app/Globals.h"
+#include "show/Globals.h"
 #include "sound/VelSounds.h"
 
 #include <cstdio>

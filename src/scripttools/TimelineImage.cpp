@@ -1,11 +1,11 @@
 // The timeline picture: loads the script with the checking host, plays it in
 // memory frame by frame for what really runs and pulses, decodes the music's
 // envelope, then draws every band with cairo and writes one PNG.
-#include "app/TimelineImage.h"
+#include "scripttools/TimelineImage.h"
 
 #include "platform/PlatformAudioDecode.h"
-#include "script/CheckingHost.h"
 #include "script/Script.h"
+#include "scripttools/CheckingHost.h"
 
 #include <cairo.h>
 

@@ -1,9 +1,9 @@
 // Frames to PNG files.
-#include "app/FrameRecorder.h"
+#include "output/FrameRecorder.h"
 
-#include "app/Globals.h"
 #include "gl/GLWindow.h"
 #include "platform/PlatformPng.h"
+#include "show/Globals.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,9 +1,8 @@
 // Script checking and frame-by-frame tracing, without a window.
-#include "app/AuthoringTools.h"
+#include "scripttools/ScriptTools.h"
 
-#include "app/Options.h"
-#include "script/CheckingHost.h"
 #include "script/Script.h"
+#include "scripttools/CheckingHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,46 +70,45 @@ void PrintBlock(std::FILE* out, const EffectParams& block)
 namespace {
 
 // Loads the script through a checking host; false when the load failed.
-bool LoadChecked(Script& script, CheckingHost& host, const Options& options, std::FILE* err)
+bool LoadChecked(Script& script, CheckingHost& host, const char* path, std::FILE* err)
 {
     script.SetHost(&host);
-    if (script.Load(options.scriptPath.c_str(), nullptr))
+    if (script.Load(path, nullptr))
         return true;
     if (host.Problems() == 0)
         // Line 0 stands for the file as a whole.
-        std::fprintf(err, "%s:0: Cannot open the script file\n", options.scriptPath.c_str());
+        std::fprintf(err, "%s:0: Cannot open the script file\n", path);
     return false;
 }
 
 } // namespace
 
-int RunCheck(const Options& options, std::FILE* err)
+int RunCheck(const char* scriptPath, std::FILE* err)
 {
     auto script = std::make_unique<Script>();
-    CheckingHost host(options.scriptPath.c_str(), *script, err);
+    CheckingHost host(scriptPath, *script, err);
     host.DecodeAssets(true);
-    if (!LoadChecked(*script, host, options, err))
+    if (!LoadChecked(*script, host, scriptPath, err))
         return 1;
     return host.Problems() == 0 ? 0 : 1;
 }
 
-int RunTrace(const Options& options, std::FILE* out, std::FILE* err)
+int RunTrace(const TraceRequest& request, std::FILE* out, std::FILE* err)
 {
     auto script = std::make_unique<Script>();
-    CheckingHost host(options.scriptPath.c_str(), *script, err);
-    if (!LoadChecked(*script, host, options, err))
+    CheckingHost host(request.scriptPath.c_str(), *script, err);
+    if (!LoadChecked(*script, host, request.scriptPath.c_str(), err))
         return 1;
-    std::vector<int> scenes = options.traceScenes;
+    std::vector<int> scenes = request.scenes;
     std::sort(scenes.begin(), scenes.end());
     scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
 
     script->Start();
     for (unsigned long frame = 1;; ++frame) {
-        if (options.traceFrameLimit && frame > options.traceFrames)
+        if (request.frameLimit && frame > request.frames)
             break;
-        const size_t step =
-            frame - 1 < options.traceDt.size() ? frame - 1 : options.traceDt.size() - 1;
-        const unsigned dt = options.traceDt[step];
+        const size_t step = frame - 1 < request.dt.size() ? frame - 1 : request.dt.size() - 1;
+        const unsigned dt = request.dt[step];
         script->Advance(dt);
         const bool finished = script->IsFinished();
         std::fprintf(out, "{\"frame\":%lu,\"dt\":%u,\"now\":%u,\"title\":", frame, dt,

@@ -1,5 +1,5 @@
 // Loading picture and its two fades.
-#include "app/LoadingScreen.h"
+#include "show/LoadingScreen.h"
 
 #include "gl/GLState.h"
 #include "gl/GLWindow.h"

@@ -1,18 +1,17 @@
 // The capture run.
-#include "app/Capture.h"
+#include "output/Capture.h"
 
-#include "app/Demo.h"
-#include "app/FrameReadback.h"
-#include "app/Globals.h"
-#include "app/Options.h"
-#include "app/Presentation.h"
-#include "app/RunLoop.h"
 #include "gl/GLWindow.h"
+#include "output/FrameReadback.h"
 #include "platform/PlatformAudioDecode.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformMessageBox.h"
 #include "platform/PlatformVideoWriter.h"
 #include "platform/PlatformWindow.h"
+#include "show/Demo.h"
+#include "show/Globals.h"
+#include "show/Presentation.h"
+#include "show/RunLoop.h"
 
 #include <cstdio>
 #include <memory>
@@ -22,7 +21,6 @@
 
 namespace {
 
-constexpr unsigned MaxFps = 240;
 constexpr int AudioRate = 44100;
 constexpr int AudioChannels = 2;
 
@@ -181,14 +179,15 @@ private:
 
 } // namespace
 
-int RunCapture(const Options& options)
+int RunCapture(const CaptureRequest& request)
 {
-    if (options.fps < 1 || options.fps > MaxFps) {
-        std::fprintf(stderr, "demo: --fps must be from 1 to %u, not %u\n", MaxFps, options.fps);
+    if (request.fps < MinCaptureFps || request.fps > MaxCaptureFps) {
+        std::fprintf(stderr, "demo: --fps must be from %u to %u, not %u\n", MinCaptureFps,
+                     MaxCaptureFps, request.fps);
         return 1;
     }
     PlatformSetBatchMode(true);
-    if (options.headless || !PlatformHasDisplay())
+    if (request.headless || !PlatformHasDisplay())
         PlatformUseHeadless();
     // One core draws and one encodes: each stage on its own core overlaps
     // best with the other (both would take every core, and fight for them).
@@ -199,13 +198,12 @@ int RunCapture(const Options& options)
     VideoWriterSettings video;
     video.width = settings.width;
     video.height = settings.height;
-    video.fps = static_cast<int>(options.fps);
+    video.fps = static_cast<int>(request.fps);
     video.audioRate = AudioRate;
     video.audioChannels = AudioChannels;
     video.encoderThreads = 1;
     std::string error;
-    PlatformVideoWriterHandle writer =
-        PlatformOpenVideoWriter(options.capture.c_str(), video, error);
+    PlatformVideoWriterHandle writer = PlatformOpenVideoWriter(request.path.c_str(), video, error);
     if (!writer) {
         std::fprintf(stderr, "demo: %s\n", error.c_str());
         return 1;
@@ -224,8 +222,8 @@ int RunCapture(const Options& options)
         Demo demo(GetWindow(), nullptr);
         Presentation effects;
         effects.AddTo(demo);
-        demo.SetBounds(options.start, options.end);
-        CaptureRun run(demo, writer.get(), options.fps);
+        demo.SetBounds(request.start, request.end);
+        CaptureRun run(demo, writer.get(), request.fps);
         code = RunApplication(run, EndOnEscape, run);
         if (const char* text = RunResultMessage(code))
             ShowError(text);
@@ -241,7 +239,7 @@ int RunCapture(const Options& options)
         return 1;
     }
     std::fprintf(stderr, "capture: wrote %s: %lu frames (%.2f s at %u fps) in %.1f s%s\n",
-                 options.capture.c_str(), written, written / static_cast<double>(options.fps),
-                 options.fps, seconds, code == RunFinished ? "" : ", stopped early");
+                 request.path.c_str(), written, written / static_cast<double>(request.fps),
+                 request.fps, seconds, code == RunFinished ? "" : ", stopped early");
     return (code == RunShutdownFailed || code == RunFrameError) ? 1 : 0;
 }

@@ -1,5 +1,5 @@
 // Key-down state.
-#include "app/Keyboard.h"
+#include "show/Keyboard.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Double-buffered read-back.
-#include "app/FrameReadback.h"
+#include "output/FrameReadback.h"
 
 #include <epoxy/gl.h>
 

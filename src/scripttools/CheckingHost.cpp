@@ -1,5 +1,5 @@
 // Checks instead of loads, prints instead of boxes.
-#include "script/CheckingHost.h"
+#include "scripttools/CheckingHost.h"
 
 #include "platform/PlatformAudio.h"
 #include "platform/PlatformAudioDecode.h"

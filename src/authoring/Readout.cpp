@@ -1,5 +1,5 @@
 // Text quads.
-#include "app/Readout.h"
+#include "authoring/Readout.h"
 
 #include <cstdio>
 #include <epoxy/gl.h>

@@ -3,8 +3,8 @@
 // fast as presenting allows; its result says how the run ended.
 #pragma once
 
-#include "app/Application.h"
 #include "platform/PlatformMessage.h"
+#include "show/Application.h"
 
 enum RunFlags { EndOnEscape = 1, EndOnAnyKey = 2 };
 

@@ -1,11 +1,10 @@
 // Start-up, the per-frame walk over the effects, and shutdown.
-#include "app/Demo.h"
+#include "show/Demo.h"
 
-#include "app/Globals.h"
-#include "app/LoadingScreen.h"
 #include "effects/Effect.h"
 #include "effects/Random.h"
-#include "script/CheckingHost.h"
+#include "show/Globals.h"
+#include "show/LoadingScreen.h"
 #include "sound/VelSounds.h"
 #include "textures/TextureFactory.h"
 
@@ -158,30 +157,7 @@ void Demo::SeekTo(unsigned ms)
 
 bool Demo::Reload(std::string& problems)
 {
-    // First a dry reading that loads nothing: a script with problems must
-    // leave everything as it is.
     problems.clear();
-    {
-        char* text = nullptr;
-        size_t size = 0;
-        std::FILE* out = open_memstream(&text, &size);
-        auto candidate = std::make_unique<Script>();
-        bool ok = false;
-        if (out) {
-            CheckingHost checker(scriptPath, *candidate, out);
-            candidate->SetHost(&checker);
-            ok = candidate->Load(scriptPath, nullptr) && checker.Problems() == 0;
-            if (!ok && checker.Problems() == 0)
-                std::fprintf(out, "%s:0: Cannot open the script file\n", scriptPath);
-            std::fclose(out);
-        }
-        if (text) {
-            problems = text;
-            std::free(text);
-        }
-        if (!ok)
-            return false;
-    }
     const unsigned at = script.Now();
     script.Clear();
     host.KeepLoaded(true);

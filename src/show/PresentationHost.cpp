@@ -1,8 +1,8 @@
 // Boxes, registry, music and caption for the script of the presentation.
-#include "app/PresentationHost.h"
+#include "show/PresentationHost.h"
 
-#include "app/Globals.h"
 #include "gl/GLWindow.h"
+#include "show/Globals.h"
 #include "sound/VelSounds.h"
 #include "textures/TextureManager.h"
 

@@ -1,11 +1,12 @@
 // The authoring mode.
-#include "app/Editor.h"
+#include "authoring/Editor.h"
 
-#include "app/Demo.h"
-#include "app/Globals.h"
-#include "app/Keyboard.h"
 #include "gl/GLWindow.h"
 #include "platform/PlatformClock.h"
+#include "scripttools/DryReading.h"
+#include "show/Demo.h"
+#include "show/Globals.h"
+#include "show/Keyboard.h"
 
 #include <cstdio>
 #include <ctime>
@@ -36,7 +37,8 @@ int Editor::Shutdown()
 
 bool Editor::Reload()
 {
-    const bool ok = demo.Reload(problems);
+    // A script with problems leaves everything as it is.
+    const bool ok = ReadScriptDry(demo.ScriptPath(), problems) && demo.Reload(problems);
     const std::time_t now = std::time(nullptr);
     char clock[16] = "";
     std::strftime(clock, sizeof clock, "%H:%M:%S", std::localtime(&now));

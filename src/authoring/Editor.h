@@ -5,10 +5,10 @@
 // timeline is. Nothing of this reaches --frames-to output.
 #pragma once
 
-#include "app/Application.h"
-#include "app/Readout.h"
-#include "app/RunLoop.h"
+#include "authoring/Readout.h"
 #include "platform/PlatformFileWatch.h"
+#include "show/Application.h"
+#include "show/RunLoop.h"
 
 #include <string>
 

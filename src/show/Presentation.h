@@ -5,13 +5,13 @@
 // montage, 4 particles, 5 post-processing.
 #pragma once
 
-#include "app/Demo.h"
 #include "effects/BackgroundEffect.h"
 #include "effects/MoleculeEffect.h"
 #include "effects/ParticleEffect.h"
 #include "effects/PostProcessEffect.h"
 #include "effects/PupilEffect.h"
 #include "effects/RoadEffect.h"
+#include "show/Demo.h"
 
 struct Presentation {
     BackgroundEffect background;

@@ -1,11 +1,11 @@
 // The process-wide objects live in this one file so that their order of
 // construction (window, keyboard) is the order of definition.
-#include "app/Globals.h"
+#include "show/Globals.h"
 
-#include "app/Keyboard.h"
 #include "gl/GLWindow.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformMessageBox.h"
+#include "show/Keyboard.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // player are the entry point's; the demo borrows them.
 #pragma once
 
-#include "app/Application.h"
-#include "app/FrameSchedule.h"
-#include "app/PresentationHost.h"
 #include "gl/GLErrorCheck.h"
 #include "script/Script.h"
+#include "show/Application.h"
+#include "show/FrameSchedule.h"
+#include "show/PresentationHost.h"
 #include "textures/TextureManager.h"
 
 #include <string>
@@ -65,9 +65,9 @@ public:
     // the time, as a run to it would (with fewer unseen frames drawn, so
     // that a jump stays quick).
     void SeekTo(unsigned ms);
-    // Reads the script file again. A script with problems changes nothing
-    // and leaves them, as FILE:LINE: MESSAGE lines, in problems. Otherwise
-    // pictures, clips and music already loaded from the same files are kept,
+    // Reads the script file again, which the caller has checked first (a
+    // script that fails to load halfway leaves a message in problems).
+    // Pictures, clips and music already loaded from the same files are kept,
     // and the new timeline goes on from the time the old one had reached.
     bool Reload(std::string& problems);
     // Holds the timeline and the music (frames still draw), or lets them go.

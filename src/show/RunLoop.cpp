@@ -1,10 +1,10 @@
 // Run loop, pump and window procedure.
-#include "app/RunLoop.h"
+#include "show/RunLoop.h"
 
-#include "app/Globals.h"
-#include "app/Keyboard.h"
 #include "gl/GLWindow.h"
 #include "platform/PlatformWindow.h"
+#include "show/Globals.h"
+#include "show/Keyboard.h"
 
 namespace {
 

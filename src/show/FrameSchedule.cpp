@@ -1,5 +1,5 @@
 // Frame steps.
-#include "app/FrameSchedule.h"
+#include "show/FrameSchedule.h"
 
 unsigned long long FrameSchedule::Offset(unsigned long frame) const
 {

@@ -1,5 +1,5 @@
 // Frame-time statistics.
-#include "app/FrameStats.h"
+#include "output/FrameStats.h"
 
 #include "platform/PlatformClock.h"
 

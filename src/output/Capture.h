@@ -1,0 +1,24 @@
+// demo --capture FILE: plays the timeline off-line, frame k at
+// floor(k * 1000 / fps) ms after the first, and writes one video file with
+// the music as the program would play it, for exactly the video's length.
+// Needs no display (draws off-screen then) and opens no sound device. Every
+// check that can fail is made before the first frame; Ctrl-C or Escape stop
+// early and leave a complete, shorter file. Returns the exit status.
+// Does not: read the command line (the caller fills the request).
+#pragma once
+
+#include <string>
+
+// The frame rates a capture can be made at.
+constexpr unsigned MinCaptureFps = 1;
+constexpr unsigned MaxCaptureFps = 240;
+
+struct CaptureRequest {
+    std::string path; // the video file; its extension picks the container
+    unsigned fps = 60;
+    bool headless = false; // draw off-screen even when a display is there
+    std::string start;     // "=ms" or "#bar.beat"; empty: the timeline's start
+    std::string end;       // empty: the script's end
+};
+
+int RunCapture(const CaptureRequest& request);

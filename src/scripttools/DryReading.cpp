@@ -1,0 +1,32 @@
+// The dry reading.
+#include "scripttools/DryReading.h"
+
+#include "script/Script.h"
+#include "scripttools/CheckingHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+bool ReadScriptDry(const char* path, std::string& problems)
+{
+    problems.clear();
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    auto candidate = std::make_unique<Script>();
+    bool ok = false;
+    if (out) {
+        CheckingHost checker(path, *candidate, out);
+        candidate->SetHost(&checker);
+        ok = candidate->Load(path, nullptr) && checker.Problems() == 0;
+        if (!ok && checker.Problems() == 0)
+            std::fprintf(out, "%s:0: Cannot open the script file\n", path);
+        std::fclose(out);
+    }
+    if (text) {
+        problems = text;
+        std::free(text);
+    }
+    return ok;
+}

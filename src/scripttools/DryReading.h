@@ -1,0 +1,11 @@
+// A dry reading of a script: every line read and checked as --check reads
+// it, nothing loaded, nothing shown. For reloading a playing script only when
+// the new text is sound.
+// Does not: decode pictures, clips or music, or touch a registry.
+#pragma once
+
+#include <string>
+
+// True when the script reads without a problem; otherwise false, with its
+// problems as FILE:LINE: MESSAGE lines in problems.
+bool ReadScriptDry(const char* path, std::string& problems);
