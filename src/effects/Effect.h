@@ -22,7 +22,8 @@ public:
     // besides the picture, which is the random numbers it would draw.
     virtual void RenderSkipped() {}
     // Puts what Update changes back to what Init left (for jumping about
-    // the timeline: a jump is a restart and a fast-forward).
+    // the timeline: a jump is a restart and a fast-forward). Each Init ends
+    // by calling it, so a start and a jump share one rule.
     virtual void Restart() {}
 
     TextureManager* textures = nullptr;

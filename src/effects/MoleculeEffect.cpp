@@ -22,7 +22,7 @@ int MoleculeEffect::Init()
     if (model.objectCount == 0) // drawn as nothing; the user should know why
         std::fprintf(stderr, "%s: no model could be read from it\n", ModelPath);
     model.useNormals = true;
-    model.position[2] = 0.0f;
+    Restart();
     model.useMaterials = 0; // the metal bound before drawing stays on the whole model
     return LookUpTextures(textures, {{"metal", &metal}});
 }

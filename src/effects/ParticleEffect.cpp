@@ -22,7 +22,7 @@ int ParticleEffect::Init()
 {
     if (LookUpTextures(textures, {{"particle", &particle}, {"particle2", &particle2}}) != 0)
         return 1;
-    clock = 0.0f;
+    Restart();
     return 0;
 }
 

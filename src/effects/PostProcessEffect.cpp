@@ -29,12 +29,9 @@ int PostProcessEffect::Init()
         programIndex[k] = shader.LoadProgram(ProgramFiles[k], fragmentProfile);
     for (int k = 0; k < ProgramCount; ++k) {
         phaseParams[k] = shader.GetParameter(programIndex[k], "phase");
-        phaseValues[k] = 0.0f;
         CgShader::SetParameter(phaseParams[k], 0.0f);
     }
-    phase = 0.0f;
-    currentProgram = 0;
-    invertToggle = false;
+    Restart();
     return 0;
 }
 

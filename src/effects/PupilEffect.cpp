@@ -22,9 +22,6 @@ enum LayerBit {
     LayerFace2 = 1 << 8,
 };
 
-constexpr int PlayForwards = 2;
-constexpr int PlayBackwards = 3;
-
 } // namespace
 
 void AdvanceClip(Texture& clip, unsigned dt)
@@ -35,17 +32,17 @@ void AdvanceClip(Texture& clip, unsigned dt)
         return;
     const double step = static_cast<double>(dt) / clip.msPerFrame;
     const float n = static_cast<float>(clip.frameCount);
-    if (clip.playMode == PlayForwards) {
+    if (clip.playMode == ClipPlayForwards) {
         clip.position = static_cast<float>(clip.position + step);
         if (clip.position >= n) {
             clip.position = n - 1.0f;
-            clip.playMode = PlayBackwards;
+            clip.playMode = ClipPlayBackwards;
         }
-    } else if (clip.playMode == PlayBackwards) {
+    } else if (clip.playMode == ClipPlayBackwards) {
         clip.position = static_cast<float>(clip.position - step);
         if (clip.position < 0.0f) {
             clip.position = 0.0f;
-            clip.playMode = PlayForwards;
+            clip.playMode = ClipPlayForwards;
         }
     }
 }
@@ -73,7 +70,7 @@ int PupilEffect::Init()
                                   {"doll4", &captions[8]},
                                   {"text_orlan", &captions[9]}}) != 0)
         return 1;
-    jitter = 0.0f;
+    Restart();
     return 0;
 }
 

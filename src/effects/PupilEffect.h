@@ -34,7 +34,7 @@ public:
     float jitter = 0.0f;
 };
 
-// The play rule of a clip for dt milliseconds: forwards in mode 2 and
-// backwards in mode 3, turning at either end. A texture without frames (or
+// The play rule of a clip for dt milliseconds: forwards in ClipPlayForwards
+// and backwards in ClipPlayBackwards, turning at either end. A texture without frames (or
 // without a frame duration) is a still and is left alone.
 void AdvanceClip(Texture& clip, unsigned dt);

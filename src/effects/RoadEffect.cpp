@@ -15,9 +15,7 @@ int RoadEffect::Init()
     if (LookUpTextures(textures,
                        {{"road", &road}, {"carlights", &carlights}, {"clouds", &clouds}}) != 0)
         return 1;
-    roadScroll = 0.0f;
-    cloudScroll = 0.0f;
-    cameraClock = 0.0f;
+    Restart();
     return 0;
 }
 

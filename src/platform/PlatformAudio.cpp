@@ -11,7 +11,7 @@
 
 namespace {
 
-int lastError = AudioOk;
+AudioError lastError = AudioOk;
 bool started = false;
 int outputFrequency = 44100;
 // A plain array, not a container: the music player is destroyed at process
@@ -22,7 +22,7 @@ unsigned streamCount = 0;
 
 constexpr int BytesPerFrame = 4; // 16-bit stereo
 
-int SetError(int code)
+int SetError(AudioError code)
 {
     lastError = code;
     return code;
@@ -171,4 +171,4 @@ void PlatformAudioPause(bool paused)
         Mix_ResumeMusic();
 }
 
-int PlatformAudioErrorCode() { return lastError; }
+AudioError PlatformAudioErrorCode() { return lastError; }

@@ -30,4 +30,4 @@ bool PlatformAudioSetPosition(unsigned stream, std::uint64_t bytes);
 void PlatformAudioPause(bool paused);
 
 // The error of the most recent call; 0 when it succeeded.
-int PlatformAudioErrorCode();
+AudioError PlatformAudioErrorCode();

@@ -12,12 +12,25 @@ bool batchMode = false;
 BoxSink boxSink = nullptr;
 void* boxSinkUser = nullptr;
 
-int DefaultAnswer(BoxButtons buttons)
+BoxResult DefaultAnswer(BoxButtons buttons)
 {
     return buttons == BoxButtonsYesNoDefaultNo ? BoxResultNo : BoxResultOk;
 }
 
-int PrintBox(const char* caption, const char* text, BoxButtons buttons)
+// A button's id as the answer; anything else is the default button's.
+BoxResult AnswerOf(int id, BoxButtons buttons)
+{
+    switch (id) {
+    case BoxResultOk:
+    case BoxResultYes:
+    case BoxResultNo:
+        return static_cast<BoxResult>(id);
+    default:
+        return DefaultAnswer(buttons);
+    }
+}
+
+BoxResult PrintBox(const char* caption, const char* text, BoxButtons buttons)
 {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     std::fflush(stderr);
@@ -38,10 +51,11 @@ Uint32 IconFlags(BoxIcon icon)
 
 } // namespace
 
-int PlatformMessageBox(const char* caption, const char* text, BoxIcon icon, BoxButtons buttons)
+BoxResult PlatformMessageBox(const char* caption, const char* text, BoxIcon icon,
+                             BoxButtons buttons)
 {
     if (boxSink)
-        return boxSink(caption, text, boxSinkUser);
+        return AnswerOf(boxSink(caption, text, boxSinkUser), buttons);
     if (batchMode)
         return PrintBox(caption, text, buttons);
 
@@ -86,7 +100,7 @@ int PlatformMessageBox(const char* caption, const char* text, BoxIcon icon, BoxB
     DialogFocus focus(caption);
     if (SDL_ShowMessageBox(&data, &answer) != 0)
         return PrintBox(caption, text, buttons);
-    return answer < 0 ? DefaultAnswer(buttons) : answer;
+    return AnswerOf(answer, buttons);
 }
 
 void PlatformSetBatchMode(bool batch) { batchMode = batch; }

@@ -13,7 +13,8 @@ using BoxSink = int (*)(const char* caption, const char* text, void* user);
 
 // Shows the box and waits for the answer. Without a display (or when the
 // box cannot be shown) the text goes to stderr and the answer is the default.
-int PlatformMessageBox(const char* caption, const char* text, BoxIcon icon, BoxButtons buttons);
+BoxResult PlatformMessageBox(const char* caption, const char* text, BoxIcon icon,
+                             BoxButtons buttons);
 
 void PlatformSetBatchMode(bool batch);
 

@@ -14,8 +14,9 @@ public:
     // Whether any key went down since the previous call; clears the flag.
     bool TakeAnyKey();
     // The keys pressed since the last call, oldest first, one per call (the
-    // authoring mode's commands); false when there is none. The last few
-    // presses are kept; more between two frames are dropped.
+    // authoring mode's commands); false when there is none. The first
+    // PressCapacity presses since the last call are kept; later ones are
+    // dropped until presses are taken again.
     bool TakePress(int& key);
 
 private:

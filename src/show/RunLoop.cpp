@@ -25,39 +25,42 @@ LoopHost& WindowLoopHost()
     return host;
 }
 
-int RunApplication(Application& app, unsigned flags)
+RunResult RunApplication(Application& app, unsigned flags)
 {
     return RunApplication(app, flags, WindowLoopHost());
 }
 
-int RunApplication(Application& app, unsigned flags, LoopHost& host)
+RunResult RunApplication(Application& app, unsigned flags, LoopHost& host)
 {
     if (app.Init() != 0)
         return RunInitFailed;
 
-    int code = 0;
-    while (code == 0) {
+    RunResult result = RunFinished;
+    for (bool running = true; running;) {
         if (PumpMessages(host)) {
-            code = RunQuit;
+            result = RunQuit;
             break;
         }
         if ((flags & EndOnEscape) && GetKeyboard().IsKeyDown(VirtualKeyEscape)) {
-            code = RunStopped;
+            result = RunStopped;
             break;
         }
         if ((flags & EndOnAnyKey) && GetKeyboard().TakeAnyKey()) {
-            code = RunStopped;
+            result = RunStopped;
             break;
         }
         switch (app.Frame()) {
         case FrameError:
-            code = RunFrameError;
+            result = RunFrameError;
+            running = false;
             break;
         case FrameFinished:
-            code = RunFinished;
+            result = RunFinished;
+            running = false;
             break;
         case FrameStop:
-            code = RunStopped;
+            result = RunStopped;
+            running = false;
             break;
         default:
             break;
@@ -67,7 +70,7 @@ int RunApplication(Application& app, unsigned flags, LoopHost& host)
     }
     if (app.Shutdown() != 0)
         return RunShutdownFailed;
-    return code;
+    return result;
 }
 
 bool PumpMessages(LoopHost& host)

@@ -31,8 +31,8 @@ protected:
 
 LoopHost& WindowLoopHost();
 
-int RunApplication(Application& app, unsigned flags);
-int RunApplication(Application& app, unsigned flags, LoopHost& host);
+RunResult RunApplication(Application& app, unsigned flags);
+RunResult RunApplication(Application& app, unsigned flags, LoopHost& host);
 
 // Drains the queue; true when a quit message was among the messages.
 bool PumpMessages(LoopHost& host);

@@ -52,7 +52,7 @@ bool AviTexture::Load(const char* path)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, Side, Side, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     position = 0.0f;
-    playMode = 2;
+    playMode = ClipPlayForwards;
     return true;
 }
 
@@ -67,7 +67,7 @@ void AviTexture::Rewind()
     if (!video)
         return;
     position = 0.0f;
-    playMode = 2;
+    playMode = ClipPlayForwards;
 }
 
 void AviTexture::Bind()

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// How a clip's player moves its position (playMode); a clip starts forwards.
+// Other values leave the position where it is.
+enum ClipPlayMode : std::int32_t { ClipPlayForwards = 2, ClipPlayBackwards = 3 };
+
 class Texture {
 public:
     Texture() = default;
@@ -17,7 +21,7 @@ public:
     // A clip goes back to its first frame, playing forwards; others stay.
     virtual void Rewind() {}
 
-    std::int32_t playMode = 0;
+    std::int32_t playMode = 0; // a ClipPlayMode for clips
     std::uint32_t id = 0;
     std::int32_t width = 0; // the picture's size, not the GL allocation's
     std::int32_t height = 0;

@@ -48,7 +48,7 @@ TEST(Keyboard, ResetClearsEverything)
 
 namespace {
 
-TEST(KeyboardPresses, ComeOutOldestFirstAndTheLastFewAreKept)
+TEST(KeyboardPresses, ComeOutOldestFirstAndTheFirstSixteenAreKept)
 {
     Keyboard keyboard;
     int key = 0;
@@ -61,7 +61,7 @@ TEST(KeyboardPresses, ComeOutOldestFirstAndTheLastFewAreKept)
     ASSERT_TRUE(keyboard.TakePress(key));
     EXPECT_EQ(key, 0x25);
     EXPECT_FALSE(keyboard.TakePress(key));
-    for (int i = 0; i < 40; ++i) // more than are kept between two frames
+    for (int i = 0; i < 40; ++i) // more than are kept between two frames: the first 16 stay
         keyboard.KeyDown('A' + i % 26);
     int taken = 0;
     for (; keyboard.TakePress(key); ++taken)
