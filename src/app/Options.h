@@ -31,11 +31,11 @@ struct Options {
     bool check = false;
     bool trace = false;
     std::string timelineImage; // PNG picture of the script to draw; empty: none
-    std::string scriptPath = "data/script.txt";
-    std::vector<unsigned> traceDt{16}; // the last entry repeats
+    std::string scriptPath = DefaultScriptPath;
+    std::vector<unsigned> traceDt = TraceRequest().dt; // the last entry repeats
     bool traceFrameLimit = false;
     unsigned long traceFrames = 0;
-    std::vector<int> traceScenes{0, 1, 2, 3, 4, 5};
+    std::vector<int> traceScenes = TraceRequest().scenes;
 
     std::string error; // set when the command line cannot be used
 };

@@ -6,7 +6,15 @@
 // device, window or file: errors still fail the load, and nothing else happens.
 #pragma once
 
+#include <cstddef>
+
 class TextureManager;
+
+// A line can be long (a megabyte, or grown by defines): hosts show only its
+// first ShownLineLength characters, then "...".
+constexpr std::size_t ShownLineLength = 300;
+// The caption's room, its end included.
+constexpr std::size_t TitleCapacity = 100;
 
 class ScriptHost {
 public:

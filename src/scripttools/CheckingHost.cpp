@@ -44,9 +44,10 @@ void CheckingHost::LineError(const char* message, int lineNumber, const char* li
 {
     ++problems;
     // The expanded line below, cut after its start when it is very long.
-    const int length = static_cast<int>(std::strlen(line));
+    const size_t length = std::strlen(line);
+    const bool cut = length > ShownLineLength;
     std::fprintf(out, "%s:%d: %s\n    %.*s%s\n", scriptPath.c_str(), lineNumber, message,
-                 length > 300 ? 300 : length, line, length > 300 ? "..." : "");
+                 static_cast<int>(cut ? ShownLineLength : length), line, cut ? "..." : "");
 }
 
 void CheckingHost::AssetError(const std::string& message)

@@ -41,7 +41,7 @@ private:
     const Script& script;
     std::FILE* out;
     int problems = 0;
-    char title[100] = "Demo";
+    char title[TitleCapacity] = "Demo";
     std::string musicPath;
     bool decodeAssets = false;
 };

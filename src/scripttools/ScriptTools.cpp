@@ -1,7 +1,9 @@
 // Script checking and frame-by-frame tracing, without a window.
 #include "scripttools/ScriptTools.h"
 
+#include "script/Scenes.h"
 #include "script/Script.h"
+#include "script/ScriptPath.h"
 #include "scripttools/CheckingHost.h"
 
 #include <algorithm>
@@ -82,6 +84,14 @@ bool LoadChecked(Script& script, CheckingHost& host, const char* path, std::FILE
 }
 
 } // namespace
+
+std::vector<int> AllScenes()
+{
+    std::vector<int> scenes;
+    for (int scene = 0; scene < SceneCount; ++scene)
+        scenes.push_back(scene);
+    return scenes;
+}
 
 int RunCheck(const char* scriptPath, std::FILE* err)
 {

@@ -2,18 +2,23 @@
 // Does not: open a window or a sound device, or decode anything for --trace.
 #pragma once
 
+#include "script/ScriptPath.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+// The presentation's scenes, 0 to SceneCount - 1.
+std::vector<int> AllScenes();
+
 // What --trace plays: the frame steps (the last entry repeats), how many
 // frames at most, and which scenes' blocks each line shows.
 struct TraceRequest {
-    std::string scriptPath = "data/script.txt";
+    std::string scriptPath = DefaultScriptPath;
     std::vector<unsigned> dt{16};
     bool frameLimit = false;
     unsigned long frames = 0;
-    std::vector<int> scenes{0, 1, 2, 3, 4, 5};
+    std::vector<int> scenes = AllScenes();
 };
 
 // Problems go to err as SCRIPT:LINE: MESSAGE; the trace's lines go to out.

@@ -6,6 +6,7 @@
 
 #include "gl/GLErrorCheck.h"
 #include "script/Script.h"
+#include "script/ScriptPath.h"
 #include "show/Application.h"
 #include "show/FrameSchedule.h"
 #include "show/PresentationHost.h"
@@ -21,9 +22,9 @@ class Demo : public Application {
 public:
     static constexpr int MaxEffects = Script::MaxScenes;
 
-    // The script is "data/script.txt" unless another file is named. Without
+    // The script is DefaultScriptPath unless another file is named. Without
     // a music player (a capture) the music is not played, only named.
-    Demo(GLWindow& window, VelSounds* sounds, const char* scriptPath = "data/script.txt");
+    Demo(GLWindow& window, VelSounds* sounds, const char* scriptPath = DefaultScriptPath);
     virtual ~Demo();
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;

@@ -11,6 +11,7 @@
 #include "effects/PostProcessEffect.h"
 #include "effects/PupilEffect.h"
 #include "effects/RoadEffect.h"
+#include "script/Scenes.h"
 #include "show/Demo.h"
 
 struct Presentation {
@@ -24,11 +25,14 @@ struct Presentation {
     // The order of adding gives the scene numbers the script addresses.
     void AddTo(Demo& demo)
     {
-        demo.AddEffect(&background);
-        demo.AddEffect(&road);
-        demo.AddEffect(&molecule);
-        demo.AddEffect(&pupil);
-        demo.AddEffect(&particles);
-        demo.AddEffect(&postProcess);
+        Effect* inSceneOrder[SceneCount] = {};
+        inSceneOrder[SceneBackground] = &background;
+        inSceneOrder[SceneRoad] = &road;
+        inSceneOrder[SceneMolecule] = &molecule;
+        inSceneOrder[SceneEyeMontage] = &pupil;
+        inSceneOrder[SceneParticles] = &particles;
+        inSceneOrder[ScenePostProcess] = &postProcess;
+        for (Effect* effect : inSceneOrder)
+            demo.AddEffect(effect);
     }
 };

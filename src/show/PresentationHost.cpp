@@ -10,11 +10,9 @@
 
 void PresentationHost::LineError(const char* message, int lineNumber, const char* line)
 {
-    // A line can be long (a megabyte, or grown by defines); the box shows its start.
-    constexpr size_t Shown = 300;
     std::string shown = line;
-    if (shown.size() > Shown)
-        shown = shown.substr(0, Shown) + "...";
+    if (shown.size() > ShownLineLength)
+        shown = shown.substr(0, ShownLineLength) + "...";
     const std::string text =
         std::string(message) + " on line " + std::to_string(lineNumber) + ":\n" + shown;
     ShowError(text.c_str());
