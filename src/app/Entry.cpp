@@ -15,20 +15,35 @@
 #include "sound/VelSounds.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-// The window's loop host, with every presented frame noted for --stats.
-class StatsHost final : public LoopHost {
+// The window's loop host. The loop presents the timeline's frames only (the
+// loading screen presents its own): the frame files of a run that starts
+// later begin there, and --stats notes each.
+class RunHost final : public LoopHost {
 public:
+    RunHost(FrameRecorder& recorder, bool noteStats) : recorder(recorder)
+    {
+        if (noteStats)
+            stats.emplace();
+    }
+
     bool TakeMessage(Message& message) override { return WindowLoopHost().TakeMessage(message); }
     void PostQuit() override { WindowLoopHost().PostQuit(); }
     void Present() override
     {
+        recorder.Hold(false);
         WindowLoopHost().Present();
-        stats.Mark();
+        if (stats)
+            stats->Mark();
     }
-    FrameStats stats;
+
+    std::optional<FrameStats> stats; // with --stats only: it takes room for an hour
+
+private:
+    FrameRecorder& recorder;
 };
 
 bool AskFullscreen(const Options& options)
@@ -68,6 +83,7 @@ int RunDemo(const Options& options)
     FrameRecorder recorder;
     if (!options.framesTo.empty() && !recorder.Start(options.framesTo))
         return 1;
+    recorder.Hold(!options.start.empty());
 
     int code;
     {
@@ -77,16 +93,15 @@ int RunDemo(const Options& options)
         demo.SetBounds(options.start, options.end);
         if (options.fixedStep)
             demo.SetSchedule(FrameSchedule::FixedStep(options.fixedStepMs));
-        StatsHost host;
-        LoopHost& loop = options.stats ? static_cast<LoopHost&>(host) : WindowLoopHost();
+        RunHost host(recorder, options.stats);
         if (options.edit) {
             Editor editor(demo, GetWindow());
-            code = RunApplication(editor, EndOnEscape, loop);
+            code = RunApplication(editor, EndOnEscape, host);
         } else {
-            code = RunApplication(demo, EndOnEscape, loop);
+            code = RunApplication(demo, EndOnEscape, host);
         }
-        if (options.stats)
-            std::fprintf(stderr, "%s\n", host.stats.Summary().c_str());
+        if (host.stats)
+            std::fprintf(stderr, "%s\n", host.stats->Summary().c_str());
         if (const char* text = RunResultMessage(code))
             ShowError(text);
     }

@@ -189,6 +189,8 @@ const char* UsageText()
            "  --fixed-step MS   advance the frame clock by exactly MS milliseconds per\n"
            "                    frame instead of measuring it\n"
            "  --frames-to DIR   write every presented frame to DIR/000001.png, ...\n"
+           "                    (with --start: the timeline's frames from TIME on,\n"
+           "                    without the loading screen's)\n"
            "  --no-vsync        present frames as fast as possible instead of in step\n"
            "                    with the display (for benchmarks and FPS readings)\n"
            "  --edit            authoring: a window that reads the script again on\n"

@@ -37,6 +37,8 @@ void FrameRecorder::OnPresent(void* user) { static_cast<FrameRecorder*>(user)->W
 
 void FrameRecorder::WriteFrame()
 {
+    if (holding)
+        return;
     if (failed)
         return; // after a failed write (a full disk), no more files, full or empty
     const int width = GetWindow().width;

@@ -1,6 +1,7 @@
 // Writes every presented frame to DIR/000001.png, DIR/000002.png, ...: the
 // window's pixels, RGB, top row first. For screenshots and for looking at
 // a moment of the presentation; with a fixed time step, runs repeat exactly.
+// Does not: choose which frames are presented, or pace anything.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,10 @@ public:
     // Creates the folder when it does not exist; false with a message on stderr.
     bool Start(const std::string& folder);
     void Stop();
+    // While held, presented frames are not written and not counted (a run
+    // that starts later writes its timeline's frames, not the loading
+    // screen's): the first frame written after is 000001.png.
+    void Hold(bool held) { holding = held; }
     ~FrameRecorder() { Stop(); }
 
     bool Failed() const { return failed; }
@@ -24,5 +29,6 @@ private:
     std::vector<std::uint8_t> pixels;
     unsigned long frame = 0;
     bool recording = false;
+    bool holding = false;
     bool failed = false;
 };
