@@ -1,0 +1,173 @@
+// libx264 and swscale behind the picture track, and the thread that runs them.
+#include "platform/PlatformVideoTrack.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+constexpr int KeyframeSeconds = 2;
+// On two cores "veryfast" encodes the presentation's grainy 800x600 frames
+// about three times as fast as "medium" (some 90 a second against 35), so a
+// software-rendered capture is not held up by it; at CRF 18 both look clean
+// and their files come out about the same size.
+const char* const Preset = "veryfast";
+const char* const Quality = "18";
+
+} // namespace
+
+bool PlatformVideoTrack::Open(const VideoWriterSettings& s, std::string& error)
+{
+    const AVCodec* found = avcodec_find_encoder_by_name("libx264");
+    if (!found) {
+        error = "no H.264 encoder (libx264) in this FFmpeg";
+        return false;
+    }
+    const std::string outOfMemory = "cannot set up libx264 for " + mux.path + ": out of memory";
+    width = s.width;
+    height = s.height;
+    encoder.codec.reset(avcodec_alloc_context3(found));
+    if (!encoder.codec) {
+        error = outOfMemory;
+        return false;
+    }
+    AVCodecContext* c = encoder.codec.get();
+    c->width = s.width;
+    c->height = s.height;
+    c->time_base = AVRational{1, s.fps};
+    c->framerate = AVRational{s.fps, 1};
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    c->thread_count = s.encoderThreads;
+    c->gop_size = KeyframeSeconds * s.fps;
+    // Tagged, so that players do not guess the matrix from the picture size.
+    c->color_range = AVCOL_RANGE_MPEG;
+    c->colorspace = AVCOL_SPC_BT709;
+    c->color_primaries = AVCOL_PRI_BT709;
+    c->color_trc = AVCOL_TRC_BT709;
+    if (mux.format->oformat->flags & AVFMT_GLOBALHEADER)
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "preset", Preset, 0);
+    av_dict_set(&options, "crf", Quality, 0);
+    const int opened = avcodec_open2(c, found, &options);
+    const DictionaryHandle unused(options); // what the encoder did not take
+    if (opened < 0) {
+        error = "cannot set up libx264 for " + mux.path + ": " + AvErrorText(opened);
+        return false;
+    }
+    encoder.converter.reset(sws_getContext(s.width, s.height, AV_PIX_FMT_RGB24, s.width, s.height,
+                                           AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND,
+                                           nullptr, nullptr, nullptr));
+    if (!encoder.converter) {
+        error = "cannot convert RGB pictures for " + mux.path;
+        return false;
+    }
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(encoder.converter.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    encoder.picture.reset(av_frame_alloc());
+    encoder.packet.reset(av_packet_alloc());
+    if (!encoder.picture || !encoder.packet) {
+        error = outOfMemory;
+        return false;
+    }
+    AVFrame* picture = encoder.picture.get();
+    picture->format = c->pix_fmt;
+    picture->width = s.width;
+    picture->height = s.height;
+    if (av_frame_get_buffer(picture, 0) < 0) {
+        error = outOfMemory;
+        return false;
+    }
+    for (std::vector<std::uint8_t>& slot : ring.slots)
+        slot.resize(static_cast<size_t>(s.width) * s.height * 3);
+    return true;
+}
+
+bool PlatformVideoTrack::AddStream()
+{
+    encoder.stream = mux.AddStream(encoder.codec.get());
+    if (!encoder.stream)
+        return false;
+    encoder.stream->avg_frame_rate = encoder.codec->framerate;
+    return true;
+}
+
+void PlatformVideoTrack::Start()
+{
+    thread = std::thread([this] { EncodePictures(); });
+}
+
+bool PlatformVideoTrack::Give(const std::uint8_t* pixels)
+{
+    std::unique_lock<std::mutex> held(mux.lock);
+    mux.changed.wait(held, [this] { return ring.given - ring.done < RingSize || mux.failed; });
+    if (mux.failed)
+        return false;
+    const std::int64_t index = ring.given;
+    held.unlock();
+    std::vector<std::uint8_t>& slot = ring.slots[index % RingSize];
+    std::memcpy(slot.data(), pixels, slot.size());
+    held.lock();
+    ++ring.given;
+    mux.changed.notify_all();
+    return true;
+}
+
+void PlatformVideoTrack::Stop(bool abandon)
+{
+    if (!thread.joinable())
+        return;
+    {
+        const std::lock_guard<std::mutex> held(mux.lock);
+        ring.stopping = true;
+        ring.abandoning = abandon;
+    }
+    mux.changed.notify_all();
+    thread.join();
+}
+
+void PlatformVideoTrack::Drain()
+{
+    mux.Encode(encoder.codec.get(), nullptr, encoder.stream, encoder.packet.get());
+}
+
+void PlatformVideoTrack::EncodePictures()
+{
+    std::unique_lock<std::mutex> held(mux.lock);
+    for (;;) {
+        mux.changed.wait(held, [this] { return ring.done < ring.given || ring.stopping; });
+        if (ring.done == ring.given)
+            return;
+        const std::int64_t index = ring.done;
+        const bool skip = mux.failed || ring.abandoning;
+        held.unlock();
+        if (!skip)
+            EncodePicture(ring.slots[index % RingSize].data(), index);
+        held.lock();
+        ++ring.done;
+        mux.changed.notify_all();
+    }
+}
+
+void PlatformVideoTrack::EncodePicture(const std::uint8_t* pixels, std::int64_t index)
+{
+    AVFrame* picture = encoder.picture.get();
+    if (av_frame_make_writable(picture) < 0) {
+        mux.Fail("cannot encode the pictures of " + mux.path + ": out of memory");
+        return;
+    }
+    // Rows arrive bottom first; a negative stride hands them over top first.
+    const int stride = width * 3;
+    const std::uint8_t* rows[4] = {pixels + static_cast<size_t>(height - 1) * stride, nullptr,
+                                   nullptr, nullptr};
+    const int strides[4] = {-stride, 0, 0, 0};
+    sws_scale(encoder.converter.get(), rows, strides, 0, height, picture->data, picture->linesize);
+    picture->pts = index;
+    mux.Encode(encoder.codec.get(), picture, encoder.stream, encoder.packet.get());
+}
