@@ -7,11 +7,13 @@
 // Does not: read the command line (the caller fills the request).
 #pragma once
 
+#include "platform/PlatformVideoWriter.h"
+
 #include <string>
 
-// The frame rates a capture can be made at.
-constexpr unsigned MinCaptureFps = 1;
-constexpr unsigned MaxCaptureFps = 240;
+// The frame rates a capture can be made at: those of the video.
+constexpr unsigned MinCaptureFps = MinVideoFps;
+constexpr unsigned MaxCaptureFps = MaxVideoFps;
 
 struct CaptureRequest {
     std::string path; // the video file; its extension picks the container

@@ -47,8 +47,9 @@ bool CheckSettings(const VideoWriterSettings& s, std::string& error)
                 " video: width and height must be even and positive";
         return false;
     }
-    if (s.fps < 1 || s.fps > 240) {
-        error = "cannot make a video at " + std::to_string(s.fps) + " frames per second (1..240)";
+    if (s.fps < MinVideoFps || s.fps > MaxVideoFps) {
+        error = "cannot make a video at " + std::to_string(s.fps) + " frames per second (" +
+                std::to_string(MinVideoFps) + ".." + std::to_string(MaxVideoFps) + ")";
         return false;
     }
     if (s.audioChannels < 1 || s.audioChannels > 8) {

@@ -10,10 +10,14 @@
 #include <memory>
 #include <string>
 
+// The frame rates a video can be made at.
+constexpr int MinVideoFps = 1;
+constexpr int MaxVideoFps = 240;
+
 struct VideoWriterSettings {
     int width = 800; // even: the pictures are stored with half-size colour planes
     int height = 600;
-    int fps = 60;          // 1..240
+    int fps = 60;          // MinVideoFps..MaxVideoFps
     int audioRate = 44100; // the music's samples per second, one AAC can carry
     int audioChannels = 2; // 1..8, interleaved 16-bit samples
     // Threads the picture encoder may use; 0 lets it take every core. A
