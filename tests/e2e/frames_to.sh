@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --frames-to writes every presented frame as an 800x600 RGB PNG, the
-# loading screen's 202 frames first: black, then the picture centred.
+# loading screen's 202 frames first: black, then the picture centred. A run
+# that starts later writes its timeline's frames only.
 set -u
 source "$(dirname "$0")/lib.bash"
 demo="$1"
@@ -24,4 +25,12 @@ corner=$(mean "$tmp/frames/000101.png" 100x80+0+0)
 # The loading picture (1024x512 at half size: 512x256 of 640x480) spans
 # x 80..720 and y 140..460 of the window; the band just above it is black.
 [ "$(mean "$tmp/frames/000101.png" 600x10+100+125)" -eq 0 ] || { echo "FAIL: picture too tall"; exit 1; }
-echo "ok: $count frames"
+
+# From bar 40 (76.8 s) in 5 s steps: frames at 76.8, 81.8, ... 141.8 s, and
+# the one past the end that ends the run; the first already shows bar 40.
+"$demo" --batch --fixed-step 5000 --start '#40' --frames-to "$tmp/later" 2>"$tmp/stderr"
+expect_clean_exit $? "$tmp/stderr"
+later=$(ls "$tmp/later" | wc -l)
+[ "$later" -eq 15 ] || { echo "FAIL: $later frames from bar 40"; exit 1; }
+[ "$(mean "$tmp/later/000001.png" 800x600+0+0)" -gt 5 ] || { echo "FAIL: the first frame from bar 40 is dark"; exit 1; }
+echo "ok: $count frames, $later from bar 40"

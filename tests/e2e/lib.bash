@@ -1,12 +1,28 @@
-# Shared steps of the end-to-end scripts: they run the demo binary under the
-# X display the test command provides, find its window, and wait for it.
+# Shared steps of the end-to-end scripts: they run the demo binary under an
+# X display of their own, find its window, and wait for it.
 # Every wait has a deadline in seconds, generous enough for a busy machine;
 # a run that goes well never waits that long.
 WAIT_SECONDS=60
+# The script's own arguments (sourced without arguments, this file sees them).
+E2E_SCRIPT_ARGS=("$@")
 
+# Needs the display the test command provides, then runs the rest of the
+# script again under an X server of its own: scripts run side by side, and a
+# window of one must never take the keyboard focus another one waits for.
 require_display() {
   [ -n "${DISPLAY:-}" ] || { echo "no display; run under xvfb-run"; exit 77; }
   export SDL_AUDIODRIVER=dummy
+  if [ -z "${E2E_OWN_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    local auth status
+    auth=$(mktemp)
+    # Servers are numbered from a random start, so that two scripts starting
+    # together do not both reach for the same free number.
+    E2E_OWN_DISPLAY=1 xvfb-run -a -n $((100 + RANDOM % 800)) -f "$auth" \
+      -s "-screen 0 1024x768x24" bash "$0" "${E2E_SCRIPT_ARGS[@]}"
+    status=$?
+    rm -f "$auth"
+    exit "$status"
+  fi
 }
 
 # Starts the demo in the background with the given arguments. Its output goes
