@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The presentation itself (data/script.txt): the checker has nothing to say
-# about it; played whole at a fixed step it ends with status 0 and not a
-# word on stderr (GL errors would be reported there in the test build); no
-# bar of it shows a black screen; and its pulses sit on the music's kicks,
-# as tools/sync-check.sh measures them.
+# about it; no bar of it shows a black screen, and the run that shows them
+# ends with status 0 and not a word on stderr; and its pulses sit on the
+# music's kicks, as tools/sync-check.sh measures them. (The test command
+# also plays it whole at a fixed step under the sanitizers, with every GL
+# error reported: that run must end cleanly too.)
 set -u
 source "$(dirname "$0")/lib.bash"
 demo="$1"
@@ -14,9 +15,6 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 "$demo" --check data/script.txt >"$tmp/check" 2>&1 || fail "--check: status $?: $(cat "$tmp/check")"
 [ ! -s "$tmp/check" ] || fail "--check has something to say: $(cat "$tmp/check")"
-
-"$demo" --batch --fixed-step 50 2>"$tmp/stderr"
-expect_clean_exit $? "$tmp/stderr"
 
 # One frame a bar: frame 202 + B shows bar B (after the 202 of the loading
 # screen). The end (bar 76) is black; every bar before it shows something.
