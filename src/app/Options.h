@@ -1,6 +1,7 @@
 // The command line of the demo program. Without arguments the program asks
 // its display question and plays; the options serve terminals, tests and
 // script authors.
+// Does not: act on the options (main and the rooms below do) or read any file.
 #pragma once
 
 #include "output/Capture.h"

@@ -3,6 +3,8 @@
 // (a broken one changes nothing and its problems are shown); keys pause,
 // move by bars and beats, set and run a loop; a readout shows where the
 // timeline is. Nothing of this reaches --frames-to output.
+// Does not: write to the script file, or draw anything into the frames it
+// records; reading a save is the dry reading's job (scripttools).
 #pragma once
 
 #include "authoring/Readout.h"

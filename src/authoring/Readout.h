@@ -2,6 +2,7 @@
 // window's own pixels, top left, on a dark band, in a monospaced DejaVu
 // face. The glyphs are made once; a frame only sends quads (no allocation).
 // Needs the GL context current from Start to destruction.
+// Does not: decide what the lines say (the editor does), or draw when hidden.
 #pragma once
 
 #include "platform/PlatformText.h"

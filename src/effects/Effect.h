@@ -5,6 +5,7 @@
 // The seam every effect follows: textures are named fields looked up once in
 // Init; what Update changes lives in plain fields, so Update runs in a unit
 // test without GL or files; Render is the only operation that issues GL calls.
+// Does not: own its textures (the registry does) or choose when it runs.
 #pragma once
 
 #include "gl/GLState.h"

@@ -3,6 +3,7 @@
 // and drifts away from the viewer; on every sync pulse (bool.10), or in every
 // frame while bool.2 is set, it jumps to a new random orientation and
 // distance. bool.1 shows the model's vertex normals.
+// Does not: read the model again after Init, or own the metal picture.
 #pragma once
 
 #include "effects/Effect.h"

@@ -2,6 +2,8 @@
 // 50 billboards with a flickering sprite in the middle, lng.0 = 1 thirty large
 // spinning 2-D sprites; any other figure draws nothing. dbl.1 moves the swarm
 // along z, dbl.2 is the clock's speed per millisecond.
+// Does not: keep a particle's state from frame to frame: positions come from
+// the clock and the random numbers drawn while rendering.
 #pragma once
 
 #include "effects/Effect.h"

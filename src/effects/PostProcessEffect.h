@@ -5,6 +5,8 @@
 // turns with it, bool.1), and adds film grain.
 // The programs are compiled once in Init; Update only chooses and counts,
 // and Render hands the chosen program its phase.
+// Does not: compile programs after Init, or draw when its run flag is off
+// (the picture then stays as scenes 0 to 4 left it).
 #pragma once
 
 #include "effects/Effect.h"

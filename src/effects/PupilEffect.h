@@ -2,6 +2,8 @@
 // drawn (eye and pupil, six clips, a caption, TV noise and frame); all
 // full-screen layers share one random zoom jitter. The effect also plays the
 // six clips: every Update moves them on by the frame's time, ping-pong.
+// Does not: decode the clips itself (their textures do, when bound), or own
+// any picture.
 #pragma once
 
 #include "effects/Effect.h"

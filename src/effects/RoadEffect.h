@@ -2,6 +2,7 @@
 // now and then jolts forward, an optional ceiling of three cloud sheets
 // (bool.1) scrolls overhead, and a car-lights picture flickers on top. dbl.0
 // is the brightness at the near edge; everything fades to nothing far away.
+// Does not: read the sync flag, or own its pictures.
 #pragma once
 
 #include "effects/Effect.h"

@@ -7,6 +7,8 @@
 // bound last stays bound, and enabling the profile brings it back; binding
 // an index that names nothing leaves it in use. Programs are deleted with
 // the wrapper, which must happen while the GL context is current.
+// Does not: compile anything itself (the platform layer does), or report a
+// program that fails beyond its message on stderr.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 // - each frame (release builds): one check per frame at most, and a given
 //   error code is reported once for the whole run, not once per frame.
 // Reports go to stderr unless a sink is installed (the GL tests fail on one).
+// Does not: stop the run on an error, or make GL calls besides glGetError.
 #pragma once
 
 enum GLCheckMode { GLCheckEachFrame, GLCheckEachScene };

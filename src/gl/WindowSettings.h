@@ -1,4 +1,5 @@
 // The window request the entry point hands to GLWindow::Create.
+// Does not: make the window (GLWindow::Create does) or change after it.
 #pragma once
 
 struct WindowSettings {

@@ -2,6 +2,8 @@
 // each one: two pixel-pack buffers take turns, so while frame k is read into
 // one, frame k - 1 is handed on from the other. RGB, bottom row first.
 // Needs the GL context current from Start to destruction.
+// Does not: write files or encode (its consumer does), or wait for the GPU
+// except when it is flushed.
 #pragma once
 
 #include <cstdint>

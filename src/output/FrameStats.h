@@ -3,6 +3,7 @@
 // the frame times, and the worst one-second window in frames per second.
 // Room for a long run is taken at the start; marking a frame allocates
 // nothing until that is used up.
+// Does not: time anything but presents, or print before the summary is asked for.
 #pragma once
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 // The millisecond clock and sleeping, over SDL_GetTicks and SDL_Delay.
 // The clock wraps around after 2^32 ms like the system clock it replaces.
+// Does not: pace frames, or fix the step (the application's clock does that).
 #pragma once
 
 unsigned PlatformTicks();

@@ -1,5 +1,6 @@
 // Translation of SDL events into window messages; part of the window layer,
 // visible to its tests.
+// Does not: poll or dispatch events (the window layer does).
 #pragma once
 
 #include "platform/PlatformMessage.h"

@@ -1,6 +1,7 @@
 // The window messages the application frame understands, as the window
 // system delivers them: size, close, key down and up (Windows virtual-key
 // codes in wParam), system commands, the quit message, and anything else.
+// Does not: fetch or dispatch messages (the window layer and run loop do).
 #pragma once
 
 enum MessageKind {

@@ -1,4 +1,5 @@
 // What the run loop drives: Init once, Frame per pass, Shutdown once.
+// Does not: run anything itself; the run loop drives it.
 #pragma once
 
 enum FrameResult { FrameContinue = 0, FrameError = 1, FrameFinished = 2, FrameStop = 3 };

@@ -2,6 +2,8 @@
 // holds up to 64 effects (not owned; their index is their scene number) and
 // ties them together at start and on every frame. The window and the music
 // player are the entry point's; the demo borrows them.
+// Does not: open the window, answer the display question, or read the
+// command line (the entry point does); it checks no script before a reload.
 #pragma once
 
 #include "gl/GLErrorCheck.h"

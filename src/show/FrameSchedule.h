@@ -3,6 +3,7 @@
 // the timeline floor(k * 1000 / fps) ms after its first frame, so video time
 // and timeline time never drift apart; the first frame has a step of 0).
 // Fast-forwarding to a start time walks the same steps as a full run.
+// Does not: measure time; a run timed by the wall clock has no schedule.
 #pragma once
 
 class FrameSchedule {

@@ -3,6 +3,7 @@
 // destroyed after it returns, in the reverse order. (The music player is not
 // among them: only the presentation run builds one, see Entry.cpp.) Lower
 // layers never include this file; what they need is handed down to them.
+// Does not: create the window (GLWindow::Create does, when asked).
 #pragma once
 
 class GLWindow;

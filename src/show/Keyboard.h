@@ -1,5 +1,7 @@
 // Which keys are held, by Windows virtual-key code (0 to 255), fed by the
 // window procedure and read by the run loop. Never cleared while running.
+// Does not: read the window system (the window procedure feeds it) or
+// repeat keys.
 #pragma once
 
 class Keyboard {

@@ -3,6 +3,7 @@
 // destroyed in the reverse order, with the GL context current. AddTo hands
 // them to the demo in scene order: 0 background, 1 road, 2 molecule, 3 eye
 // montage, 4 particles, 5 post-processing.
+// Does not: initialise the effects (the demo does) or own the demo.
 #pragma once
 
 #include "effects/BackgroundEffect.h"

@@ -1,6 +1,8 @@
 // The script host of the presentation run: line errors as "Error" boxes,
 // pictures and clips into the demo's registry, the music player, the window
 // caption. Built by the demo from what the entry point hands it.
+// Does not: read or check the script (the script does), or own the music
+// player or the window.
 #pragma once
 
 #include "script/ScriptHost.h"

@@ -1,6 +1,7 @@
 // The run loop, the message pump and the window procedure.
 // The loop polls messages, tests the keys, runs a frame and presents it, as
 // fast as presenting allows; its result says how the run ended.
+// Does not: draw (the application does) or time frames.
 #pragma once
 
 #include "platform/PlatformMessage.h"

@@ -1,6 +1,7 @@
 // A still picture from a PNG file, stored bottom row first so that t = 0 is
 // the picture's bottom edge. A file that cannot be read leaves id 0 (it
 // draws untextured) and shows no message.
+// Does not: keep the pixels after the upload, or resize the picture.
 #pragma once
 
 #include "textures/Texture.h"

@@ -1,5 +1,6 @@
 // A square texture that no file fills: made by Create with undefined
 // contents, filled by its maker (pixel upload or frame-buffer copy).
+// Does not: read files or keep a copy of the pixels.
 #pragma once
 
 #include "textures/Texture.h"

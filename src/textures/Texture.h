@@ -1,5 +1,6 @@
 // One GL texture behind three operations: load from a file, release, bind.
 // The video fields serve video textures only and are driven by their player.
+// Does not: decide which file kind a path is (the registry does).
 #pragma once
 
 #include <cstdint>

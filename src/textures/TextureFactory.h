@@ -2,6 +2,7 @@
 // real kinds (PNG, video, raw) and uploads to the current GL context; tests
 // and headless tools hand the registry a factory of their own whose textures
 // touch no GL, so that whatever reads the registry runs without a window.
+// Does not: register or own the textures it makes (the registry does).
 #pragma once
 
 #include "platform/ErrorBox.h"

@@ -2,6 +2,8 @@
 // pointers it hands out stay valid as long as it lives, also after a name
 // has been given to a newer texture. The texture objects come from the
 // factory it was built with (GL textures in the presentation).
+// Does not: free a texture before it is destroyed itself, or look at a
+// file's contents to choose its kind (the extension decides).
 #pragma once
 
 #include "textures/TextureFactory.h"
