@@ -12,6 +12,21 @@ bool ExpandsForever(const std::string& name, const std::string& value)
     return value.find(name, 1) != std::string::npos;
 }
 
+// Scanning goes on inside each inserted value, one character at a time.
+void ReplaceAll(std::string& line, const std::string& name, const std::string& value)
+{
+    const size_t n = name.size();
+    if (line.size() <= n)
+        return;
+    for (size_t pos = 0; pos + n <= line.size(); ++pos) {
+        if (line.compare(pos, n, name) == 0) {
+            line.replace(pos, n, value);
+            if (line.size() > Script::MaxExpandedLine)
+                return;
+        }
+    }
+}
+
 } // namespace
 
 void Script::DefineCommand(std::string rest)
@@ -26,31 +41,16 @@ void Script::DefineCommand(std::string rest)
         ReportLineError("Define value contains its own name, so it would expand without end");
         return;
     }
-    defines[name] = value;
+    loaded.defines[name] = value;
 }
 
 void Script::ExpandDefines(std::string& line)
 {
-    for (const auto& entry : defines) {
+    for (const auto& entry : loaded.defines) {
         ReplaceAll(line, entry.first, entry.second);
         if (line.size() > MaxExpandedLine)
             return;
     }
 }
 
-void Script::ReplaceAll(std::string& line, const std::string& name, const std::string& value)
-{
-    const size_t n = name.size();
-    if (line.size() <= n)
-        return;
-    // Scanning goes on inside each inserted value, one character at a time.
-    for (size_t pos = 0; pos + n <= line.size(); ++pos) {
-        if (line.compare(pos, n, name) == 0) {
-            line.replace(pos, n, value);
-            if (line.size() > MaxExpandedLine)
-                return;
-        }
-    }
-}
-
-std::string& Script::LookUpPrefix(const char* name) { return defines[name]; }
+std::string& Script::LookUpPrefix(const char* name) { return loaded.defines[name]; }

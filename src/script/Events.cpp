@@ -8,7 +8,7 @@
 
 bool Script::RoomForEvent()
 {
-    if (eventCount < MaxEvents)
+    if (loaded.eventCount < MaxEvents)
         return true;
     ReportLineError("Too many events: a script holds at most 1000 timed lines");
     return false;
@@ -118,7 +118,7 @@ void Script::SlotEventCommand(std::string rest, unsigned time, int kind)
     // limit, but it is inert: its scene and slot are not to be trusted.
     if (!parsed)
         event.kind = EventDone;
-    events[eventCount++] = event;
+    loaded.events[loaded.eventCount++] = event;
 }
 
 void Script::FadeCommand(std::string rest, unsigned time)
@@ -169,5 +169,5 @@ void Script::FadeCommand(std::string rest, unsigned time)
         return ReportLineError("Scene number out of range (0 to 63)");
     if (!parsed)
         event.kind = EventDone; // counted, never played (its scene is unchecked)
-    events[eventCount++] = event;
+    loaded.events[loaded.eventCount++] = event;
 }

@@ -14,7 +14,7 @@ void Script::DefinePatternCommand(std::string rest)
         ReportLineError("Pattern id out of range");
         return;
     }
-    Pattern& pattern = patterns[number];
+    Pattern& pattern = loaded.patterns[number];
     pattern = Pattern{};
     // rest is the cell text, already trimmed; spaces inside it are hits.
     pattern.length =
@@ -32,7 +32,7 @@ void Script::UsePatternCommand(std::string rest, unsigned time)
     }
     if (!RoomForEvent())
         return;
-    ScriptEvent& event = events[eventCount++];
+    ScriptEvent& event = loaded.events[loaded.eventCount++];
     event = ScriptEvent{};
     event.kind = EventPattern;
     event.lngValue = number;
@@ -44,7 +44,7 @@ void Script::DisablePatternCommand(unsigned time)
 {
     if (!RoomForEvent())
         return;
-    ScriptEvent& event = events[eventCount++];
+    ScriptEvent& event = loaded.events[loaded.eventCount++];
     event = ScriptEvent{};
     event.kind = EventPattern;
     event.lngValue = -1;
@@ -58,7 +58,7 @@ void Script::CheckUsedPatterns()
     const int savedLine = lineNumber;
     const std::string savedText = currentLine;
     for (const PatternUse& use : patternUses) {
-        if (patterns[use.pattern].length > 0)
+        if (loaded.patterns[use.pattern].length > 0)
             continue;
         lineNumber = use.lineNumber;
         currentLine = use.line;
@@ -69,22 +69,22 @@ void Script::CheckUsedPatterns()
     patternUses.clear();
 }
 
-bool Script::RunPatternClock(unsigned dt, int switchTo)
+bool Script::RunPatternClock(const Loaded& script, PlaybackState& state, unsigned dt, int switchTo)
 {
-    patternPosition = static_cast<float>(static_cast<double>(patternPosition) +
-                                         static_cast<double>(dt) * rowsPerMs);
+    state.patternPosition = static_cast<float>(static_cast<double>(state.patternPosition) +
+                                               static_cast<double>(dt) * script.rowsPerMs);
     bool sync = false;
-    if (currentPattern >= 0) {
-        const Pattern& pattern = patterns[currentPattern];
-        const int row = patternPosition >= static_cast<float>(INT_MAX - 1)
+    if (state.currentPattern >= 0) {
+        const Pattern& pattern = script.patterns[state.currentPattern];
+        const int row = state.patternPosition >= static_cast<float>(INT_MAX - 1)
                             ? INT_MAX - 1
-                            : static_cast<int>(patternPosition);
-        if (pattern.length > 0 && row > lastRow) {
+                            : static_cast<int>(state.patternPosition);
+        if (pattern.length > 0 && row > state.lastRow) {
             // Count the hits of rows lastRow+1 .. row: whole cycles at once,
             // the remainder row by row.
             long long count = 0;
-            long long rows = static_cast<long long>(row) - lastRow;
-            int r = lastRow + 1;
+            long long rows = static_cast<long long>(row) - state.lastRow;
+            int r = state.lastRow + 1;
             const long long cycles = rows / pattern.length;
             if (cycles > 0) {
                 int hitsPerCycle = 0;
@@ -95,19 +95,19 @@ bool Script::RunPatternClock(unsigned dt, int switchTo)
             }
             for (; r <= row; ++r)
                 count += pattern.cells[r % pattern.length];
-            const long long total = pendingSyncs + count;
-            pendingSyncs = total > INT_MAX ? INT_MAX : static_cast<int>(total);
+            const long long total = state.pendingSyncs + count;
+            state.pendingSyncs = total > INT_MAX ? INT_MAX : static_cast<int>(total);
         }
-        lastRow = row;
+        state.lastRow = row;
     }
-    currentPattern = switchTo;
-    if (pendingSyncs > 0) {
+    state.currentPattern = switchTo;
+    if (state.pendingSyncs > 0) {
         sync = true;
-        --pendingSyncs;
+        --state.pendingSyncs;
     }
     const std::uint8_t value = sync ? 1 : 0;
-    if (blocks[0].flag[ParamsSyncFlag] != value)
-        for (EffectParams& block : blocks)
+    if (state.blocks[0].flag[ParamsSyncFlag] != value)
+        for (EffectParams& block : state.blocks)
             block.flag[ParamsSyncFlag] = value;
     return sync;
 }

@@ -1,87 +1,96 @@
-// Playback: the timeline clock, the event walk, fades and the caption.
+// Playback: the timeline clock, the event walk, fades and the caption. Every
+// step reads the script as loaded and writes only the playback state.
 #include "script/Script.h"
 
 #include "script/ScriptHost.h"
 
 #include <cstdio>
-#include <cstring>
 
 void Script::Start()
 {
-    for (int i = 0; i < eventCount; ++i)
-        events[i].kind = loadedKinds[i];
-    pendingSyncs = 0;
-    patternPosition = 0.0f;
-    currentPattern = -1;
-    lastRow = -1;
-    prevTime = 0;
-    now = startPosition;
-    if (startPosition != 0)
-        host->SeekMusic(startPosition);
-    std::memset(blocks, 0, sizeof blocks);
-    lastSync = false;
+    playback = PlaybackState{};
+    RewindEvents();
+    playback.now = loaded.startPosition;
+    if (loaded.startPosition != 0)
+        host->SeekMusic(loaded.startPosition);
+}
+
+void Script::RewindEvents()
+{
+    for (int i = 0; i < loaded.eventCount; ++i)
+        playback.progress[i] = loaded.events[i].kind;
 }
 
 void Script::Advance(unsigned dt)
 {
-    prevTime = now;
-    now = now + dt;
-    int switchTo = currentPattern;
+    playback.prevTime = playback.now;
+    playback.now = playback.now + dt;
+    const int switchTo = ApplyDueEvents(loaded, playback);
+    playback.lastSync = RunPatternClock(loaded, playback, dt, switchTo);
+    if (dt != 0)
+        WriteTitle(dt, playback.lastSync);
+}
 
-    for (int i = 0; i < eventCount; ++i) {
-        ScriptEvent& event = events[i];
-        switch (event.kind) {
+// Walks every event in line order; returns the pattern to switch to (the
+// last switch due in this frame wins).
+int Script::ApplyDueEvents(const Loaded& script, PlaybackState& state)
+{
+    const std::uint32_t now = state.now;
+    int switchTo = state.currentPattern;
+    for (int i = 0; i < script.eventCount; ++i) {
+        const ScriptEvent& event = script.events[i];
+        std::int32_t& kind = state.progress[i];
+        switch (kind) {
         case EventSet:
             if (now >= event.start) {
-                EffectParams& block = blocks[event.scene];
+                EffectParams& block = state.blocks[event.scene];
                 if (event.valueType == ValueDbl)
                     block.dbl[event.slot] = event.dblValue;
                 else if (event.valueType == ValueLng)
                     block.lng[event.slot] = event.lngValue;
                 else
                     block.flag[event.slot] = event.boolValue;
-                event.kind = EventDone;
+                kind = EventDone;
             }
             break;
         case EventFade:
             if (now >= event.start)
-                ApplyFade(event);
+                ApplyFade(event, kind, state);
             break;
         case EventPattern:
             if (now >= event.start) {
-                patternPosition = 0.0f;
+                state.patternPosition = 0.0f;
                 switchTo = event.lngValue;
-                event.kind = EventDone;
+                kind = EventDone;
             }
             break;
         case EventTrig:
             if (now >= event.start) {
-                blocks[event.scene].flag[event.slot] = 1;
-                event.kind = EventTrigRelease;
+                state.blocks[event.scene].flag[event.slot] = 1;
+                kind = EventTrigRelease;
             }
             break;
         case EventTrigRelease:
             if (now >= event.start) {
-                blocks[event.scene].flag[event.slot] = 0;
-                event.kind = EventDone;
+                state.blocks[event.scene].flag[event.slot] = 0;
+                kind = EventDone;
             }
             break;
         default:
             break;
         }
     }
-
-    lastSync = RunPatternClock(dt, switchTo);
-    if (dt != 0)
-        WriteTitle(dt, lastSync);
+    return switchTo;
 }
 
-void Script::ApplyFade(ScriptEvent& event)
+void Script::ApplyFade(const ScriptEvent& event, std::int32_t& kind, PlaybackState& state)
 {
     if (event.valueType != ValueDbl)
         return;
-    double& value = blocks[event.scene].dbl[event.slot];
+    double& value = state.blocks[event.scene].dbl[event.slot];
     const auto add = [&](unsigned ms) { value += static_cast<double>(ms) * event.dblValue; };
+    const std::uint32_t now = state.now;
+    const std::uint32_t prevTime = state.prevTime;
 
     if (now < event.end) {
         if (prevTime <= event.start) {
@@ -97,13 +106,13 @@ void Script::ApplyFade(ScriptEvent& event)
         add(event.end - event.start);
     else if (prevTime < event.end)
         add(event.end - prevTime);
-    event.kind = EventDone;
+    kind = EventDone;
 }
 
-void Script::WriteTitle(unsigned dt, bool sync)
+void Script::WriteTitle(unsigned dt, bool sync) const
 {
     char title[100];
-    const auto bar = static_cast<long long>(static_cast<double>(now) / msPerBar);
+    const auto bar = static_cast<long long>(static_cast<double>(playback.now) / loaded.msPerBar);
     std::snprintf(title, sizeof title, "Position: #%d, FPS: %d%s", static_cast<int>(bar),
                   static_cast<int>(1000u / dt), sync ? "SYNC" : "");
     host->SetTitle(title);

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -30,45 +29,20 @@ unsigned TimeFromDouble(double t)
 
 } // namespace
 
-Script::Script() : host(&QuietScriptHost())
-{
-    defines["RUNNING"] = "bool.0";
-    defines["RUN"] = "bool.0 true";
-    defines["STOP"] = "bool.0 false";
-    SetBPM(125, 4);
-}
+Script::Script() : host(&QuietScriptHost()) { Clear(); }
 
 Script::~Script() = default;
 
 void Script::Clear()
 {
+    loaded = Loaded{};
+    loaded.defines = {{"RUNNING", "bool.0"}, {"RUN", "bool.0 true"}, {"STOP", "bool.0 false"}};
+    playback = PlaybackState{};
     textures = nullptr;
-    defines.clear();
-    defines["RUNNING"] = "bool.0";
-    defines["RUN"] = "bool.0 true";
-    defines["STOP"] = "bool.0 false";
-    for (ScriptEvent& event : events)
-        event = ScriptEvent{};
-    eventCount = 0;
     lineNumber = 0;
     currentLine.clear();
-    std::memset(blocks, 0, sizeof blocks);
     loadOk = false;
-    for (Pattern& pattern : patterns)
-        pattern = Pattern{};
-    currentPattern = -1;
-    patternPosition = 0.0f;
-    lastRow = -1;
-    pendingSyncs = 0;
-    prevTime = 0;
-    now = 0;
-    startPosition = 0;
-    endTime = 65535;
-    lastSync = false;
     patternUses.clear();
-    msPerBeat = 480.0;
-    msPerBar = 1920.0;
-    rowsPerMs = 1.0f / 120.0f;
     SetBPM(125, 4);
 }
 
@@ -124,8 +98,9 @@ bool Script::LoadText(const std::string& text, TextureManager* registry)
         begin = lf + 1;
     }
     CheckUsedPatterns();
-    for (int i = 0; i < eventCount; ++i)
-        loadedKinds[i] = events[i].kind;
+    // Until Start, playback stands where it stood, with every event waiting
+    // as read.
+    RewindEvents();
     return loadOk;
 }
 
@@ -156,11 +131,11 @@ void Script::Dispatch(std::string line, unsigned time)
         if (token == "LoadMusic")
             return LoadMusicCommand(line);
         if (token == "Goto") {
-            startPosition = ParseTime(line);
+            loaded.startPosition = ParseTime(line);
             return;
         }
         if (token == "End") {
-            endTime = ParseTime(line);
+            loaded.endTime = ParseTime(line);
             return;
         }
         if (!token.empty() && (token[0] == '#' || token[0] == '=')) {
@@ -184,9 +159,9 @@ void Script::SetBPM(int beatsPerMinute, int beatsPerBar)
     }
     if (beatsPerBar <= 0)
         beatsPerBar = 4;
-    msPerBeat = static_cast<double>(60000 / beatsPerMinute);
-    msPerBar = beatsPerBar * msPerBeat;
-    rowsPerMs = static_cast<float>(1.0 / msPerBeat * 4.0);
+    loaded.msPerBeat = static_cast<double>(60000 / beatsPerMinute);
+    loaded.msPerBar = beatsPerBar * loaded.msPerBeat;
+    loaded.rowsPerMs = static_cast<float>(1.0 / loaded.msPerBeat * 4.0);
 }
 
 unsigned Script::ParseTime(const std::string& text) const
@@ -198,7 +173,7 @@ unsigned Script::ParseTime(const std::string& text) const
         const std::string barPart = NextToken(rest, '.');
         const int bar = std::atoi(barPart.c_str());
         const double beat = rest.empty() ? 0.0 : std::atof(rest.c_str());
-        return TimeFromDouble(static_cast<double>(bar) * msPerBar + beat * msPerBeat);
+        return TimeFromDouble(static_cast<double>(bar) * loaded.msPerBar + beat * loaded.msPerBeat);
     }
     if (text[0] == '=')
         return static_cast<unsigned>(std::atoi(text.c_str() + 1));
@@ -214,13 +189,13 @@ void Script::ReportLineError(const char* message)
 const EffectParams* Script::Params(int index) const
 {
     assert(index >= 0 && index < MaxScenes && "Params: scene numbers run from 0 to 63");
-    return &blocks[index];
+    return &playback.blocks[index];
 }
 
-bool Script::IsFinished() const { return now >= endTime; }
+bool Script::IsFinished() const { return playback.now >= loaded.endTime; }
 
 const std::string* Script::Define(const std::string& name) const
 {
-    const auto found = defines.find(name);
-    return found == defines.end() ? nullptr : &found->second;
+    const auto found = loaded.defines.find(name);
+    return found == loaded.defines.end() ? nullptr : &found->second;
 }

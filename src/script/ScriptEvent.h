@@ -19,7 +19,7 @@ struct ScriptEvent {
     std::int32_t scene = 0;
     std::uint32_t start = 0;
     std::uint32_t end = 0;
-    std::int32_t kind = EventDone;
+    std::int32_t kind = EventDone; // as read; playback keeps the kind reached apart
     std::int32_t valueType = ValueDbl;
     double dblValue = 0.0;     // a Fade keeps its change per millisecond here
     std::int32_t lngValue = 0; // a pattern switch keeps its pattern number here
