@@ -2,6 +2,7 @@
 // ten doubles (dbl.0-9), five 32-bit integers (lng.0-4) and twelve one-byte
 // flags (bool.0-11), copied as one value. bool.0 runs the effect; bool.10
 // carries the sync pulse.
+// Does not: say what a slot means to an effect (each effect's header does).
 #pragma once
 
 #include <cstdint>

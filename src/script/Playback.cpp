@@ -111,7 +111,7 @@ void Script::ApplyFade(const ScriptEvent& event, std::int32_t& kind, PlaybackSta
 
 void Script::WriteTitle(unsigned dt, bool sync) const
 {
-    char title[100];
+    char title[TitleCapacity];
     const auto bar = static_cast<long long>(static_cast<double>(playback.now) / loaded.msPerBar);
     std::snprintf(title, sizeof title, "Position: #%d, FPS: %d%s", static_cast<int>(bar),
                   static_cast<int>(1000u / dt), sync ? "SYNC" : "");

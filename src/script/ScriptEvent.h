@@ -1,5 +1,6 @@
 // The records the script builds at load time and playback walks: timed
 // events (Set, Trig, Fade, pattern switches) and rhythm patterns.
+// Does not: hold where playback stands: a played event keeps its loaded kind.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // and loads for real; the authoring tools one that checks files and prints.
 // A script without a host of its own uses the quiet host, which touches no
 // device, window or file: errors still fail the load, and nothing else happens.
+// Does not: own anything the script loads, or decide whether a line is wrong.
 #pragma once
 
 #include <cstddef>

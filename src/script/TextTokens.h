@@ -1,4 +1,5 @@
 // The two text routines every script command uses.
+// Does not: expand defines or know any command.
 #pragma once
 
 #include <string>
