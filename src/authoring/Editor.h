@@ -19,13 +19,13 @@ class GLWindow;
 
 // The keys of the authoring mode, as virtual-key codes.
 enum EditKey {
-    EditKeyShift = 0x10,
-    EditKeySpace = 0x20,
-    EditKeyPageUp = 0x21,
-    EditKeyPageDown = 0x22,
-    EditKeyHome = 0x24,
-    EditKeyLeft = 0x25,
-    EditKeyRight = 0x27,
+    EditKeyShift = VirtualKeyShift,
+    EditKeySpace = VirtualKeySpace,
+    EditKeyPageUp = VirtualKeyPageUp,
+    EditKeyPageDown = VirtualKeyPageDown,
+    EditKeyHome = VirtualKeyHome,
+    EditKeyLeft = VirtualKeyLeft,
+    EditKeyRight = VirtualKeyRight,
     EditKeyLoopStart = 'B',
     EditKeyLoopEnd = 'N',
     EditKeyLoop = 'L',

@@ -30,9 +30,6 @@ const KeyPair keyTable[] = {
     {SDLK_QUOTE, 0xDE},
 };
 
-constexpr int VirtualKeyF10 = 0x79;
-constexpr int VirtualKeyAlt = 0x12;
-
 } // namespace
 
 int VirtualKeyFromSdl(SDL_Keycode key)

@@ -22,5 +22,20 @@ struct Message {
     unsigned lParam = 0;
 };
 
+// The virtual-key codes the program itself acts on; letters and digits are
+// their own capitals' and digits' codes ('B', '0').
+enum VirtualKey {
+    VirtualKeyShift = 0x10,
+    VirtualKeyAlt = 0x12,
+    VirtualKeyEscape = 0x1B,
+    VirtualKeySpace = 0x20,
+    VirtualKeyPageUp = 0x21,
+    VirtualKeyPageDown = 0x22,
+    VirtualKeyHome = 0x24,
+    VirtualKeyLeft = 0x25,
+    VirtualKeyRight = 0x27,
+    VirtualKeyF10 = 0x79,
+};
+
 constexpr unsigned SysCommandScreenSave = 0xF140;
 constexpr unsigned SysCommandMonitorPower = 0xF170;

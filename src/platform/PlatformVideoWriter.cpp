@@ -4,6 +4,7 @@
 #include "platform/PlatformVideoWriter.h"
 
 #include "platform/PlatformAudioTrack.h"
+#include "platform/PlatformPath.h"
 #include "platform/PlatformVideoMux.h"
 #include "platform/PlatformVideoTrack.h"
 
@@ -21,9 +22,8 @@ namespace {
 // The muxer's name for the container the file name asks for, or null.
 const char* Container(const std::string& path, std::string& error)
 {
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+    const size_t dot = PathExtensionDot(path);
+    if (dot == std::string::npos) {
         error = path + " names no video container (use .mp4, .mkv or .mov)";
         return nullptr;
     }

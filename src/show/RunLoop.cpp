@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int VirtualKeyEscape = 27;
-
 class WindowHost final : public LoopHost {
 public:
     bool TakeMessage(Message& message) override { return PlatformTakeMessage(message); }

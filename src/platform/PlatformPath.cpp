@@ -1,0 +1,23 @@
+// File-name rules.
+#include "platform/PlatformPath.h"
+
+std::size_t PathExtensionDot(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string::npos;
+    return dot;
+}
+
+std::string PathExtension(const std::string& path)
+{
+    const std::size_t dot = PathExtensionDot(path);
+    return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+std::string PathWithExtension(const std::string& path, const char* newExtension)
+{
+    const std::size_t dot = PathExtensionDot(path);
+    return (dot == std::string::npos ? path : path.substr(0, dot)) + newExtension;
+}
