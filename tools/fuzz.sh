@@ -7,6 +7,8 @@
 #   tools/fuzz.sh model3ds            # a minute
 #   tools/fuzz.sh model3ds 14400      # four hours
 #   tools/fuzz.sh all 30              # every target in turn, 30 s each
+#   tools/fuzz.sh all 0               # every target's seeds and past findings only
+#   tools/fuzz.sh build               # build every target (side by side), run nothing
 # Targets: script (loading and playing a script), model3ds (the 3DS reader), png (the PNG reader), video (the clip
 # reader, fed from memory). A finding stops that target with status 1 and
 # leaves the input as build-fuzz/TARGET-crash-* (replay it:
@@ -57,7 +59,7 @@ configure() {
   esac
 }
 
-if [ "$target" != all ] && ! configure "$target"; then
+if [ "$target" != all ] && [ "$target" != build ] && ! configure "$target"; then
   echo "fuzz: unknown target $target (known: ${targets[*]} all)" >&2
   exit 2
 fi
@@ -85,29 +87,54 @@ replay() {
   fi
 }
 
+# Builds target $1 when one of its sources is newer than its binary; 2 when
+# it cannot be built. The binary appears whole or not at all.
+build() {
+  local name="$1" binary="build-fuzz/$1"
+  configure "$name" || return 2
+  mkdir -p build-fuzz || return 2
+  local newest
+  newest=$(ls -t "${sources[@]}" "${headers[@]}" | head -n 1) || return 2
+  if [ -x "$binary" ] && [ ! "$newest" -nt "$binary" ]; then
+    return 0
+  fi
+  echo "fuzz: building $binary"
+  # The reader's own layers, seen as the build sees them.
+  "$clang" -std=c++17 -Wall -Wextra -Werror -g -O1 -fsanitize=fuzzer,address,undefined \
+    -fno-sanitize-recover=undefined -Isrc -Itests "${flags[@]}" "${sources[@]}" \
+    "${libs[@]}" -o "$binary.part" && mv "$binary.part" "$binary" ||
+    { rm -f "$binary.part"; return 2; }
+}
+
+# Builds every target side by side (each is one compiler run); 2 when one
+# cannot be built.
+build_all() {
+  local name pids=() status=0
+  for name in "${targets[@]}"; do
+    build "$name" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" || status=2
+  done
+  return "$status"
+}
+
 # Builds target $1 if its sources changed, replays, fuzzes; 1 on a finding,
 # 2 when it cannot be built. (Called in a condition, so errors are checked
 # here one by one: set -e does not hold there.)
 fuzz() {
   local name="$1" binary="build-fuzz/$1" seeds="tests/fuzz/corpus/$1"
   local regressions="tests/fuzz/regressions/$1" log="build-fuzz/$1.log"
-  configure "$name" || return 2
-  mkdir -p build-fuzz "build-fuzz/corpus-$name" || return 2
-  local newest
-  newest=$(ls -t "${sources[@]}" "${headers[@]}" | head -n 1) || return 2
-  if [ ! -x "$binary" ] || [ "$newest" -nt "$binary" ]; then
-    echo "fuzz: building $binary"
-    # The reader's own layers, seen as the build sees them.
-    "$clang" -std=c++17 -Wall -Wextra -Werror -g -O1 -fsanitize=fuzzer,address,undefined \
-      -fno-sanitize-recover=undefined -Isrc -Itests "${flags[@]}" "${sources[@]}" \
-      "${libs[@]}" -o "$binary" || { rm -f "$binary"; return 2; }
-  fi
+  build "$name" || return 2
+  mkdir -p "build-fuzz/corpus-$name" || return 2
   echo "fuzz: replaying the seeds of $name"
   replay "$name" seeds "$seeds" || return 1
   if [ -d "$regressions" ]; then
     echo "fuzz: replaying the regressions of $name"
     replay "$name" regressions "$regressions" || return 1
   fi
+  [ "$seconds" -gt 0 ] || return 0
   echo "fuzz: fuzzing $name for $seconds s"
   local status=0
   "$binary" -max_total_time="$seconds" "${options[@]}" -print_final_stats=1 \
@@ -121,11 +148,16 @@ fuzz() {
   grep -E '^stat::(number_of_executed_units|new_units_added|slowest_unit_time_sec)' "$log"
 }
 
+if [ "$target" = build ]; then
+  build_all
+  exit $?
+fi
 if [ "$target" != all ]; then
   status=0
   fuzz "$target" || status=$?
   exit "$status"
 fi
+build_all || exit 2
 failed=()
 for name in "${targets[@]}"; do
   fuzz "$name" || failed+=("$name")

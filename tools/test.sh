@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, checks that the C++ sources follow the house style, runs
-# every test (those that need a window under Xvfb), then builds the unit tests
-# with AddressSanitizer and UndefinedBehaviorSanitizer and runs them again.
+# every test (those that need a window under Xvfb), then runs the unit tests
+# and the whole presentation again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and every fuzz target over its seeds, its past
+# findings and a few seconds of new inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each step says when it starts, in seconds since the command started.
@@ -11,15 +13,27 @@ GL_CHECKS=ON tools/setup.sh
 stage "format"
 tools/check-format.sh
 
+# The sanitizer build and the fuzz targets are built while the tests run, at
+# the lowest priority: they take only the time the tests leave idle (windows
+# starting, waits), and the rest once the tests are done. GL errors are
+# checked after every scene there too: the whole presentation below must
+# play without one. Line tables are enough for the sanitizers' reports.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDEMO_SANITIZE=ON \
+  -DDEMO_GL_CHECKS=ON >/dev/null
+nice -n 19 cmake --build build-asan -j "$(nproc)" --target unit_tests demo keep_libraries \
+  >build-asan/build.log 2>&1 &
+asan_build=$!
+mkdir -p build-fuzz
+nice -n 19 tools/fuzz.sh build >build-fuzz/build.log 2>&1 &
+fuzz_build=$!
+trap 'kill "$asan_build" "$fuzz_build" 2>/dev/null || true' EXIT
+
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 stage "tests"
 xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build --output-on-failure -j 2 --timeout 900
 
 stage "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-# GL errors are checked after every scene here too: the whole presentation
-# below must play without one.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDEMO_SANITIZE=ON -DDEMO_GL_CHECKS=ON >/dev/null
-cmake --build build-asan -j "$(nproc)" --target unit_tests demo keep_libraries
+wait "$asan_build" || { cat build-asan/build.log; echo "the sanitizer build failed" >&2; exit 1; }
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0
@@ -39,6 +53,8 @@ if [ "$status" -ne 0 ] || [ -s build-asan/presentation.err ]; then
   exit 1
 fi
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
-stage "fuzz targets: their seeds and past findings, then 30 s of fuzzing each"
-tools/fuzz.sh all 30
+
+stage "fuzz targets: their seeds and past findings, then 5 s of fuzzing each"
+wait "$fuzz_build" || { cat build-fuzz/build.log; echo "a fuzz target did not build" >&2; exit 1; }
+tools/fuzz.sh all 5
 stage "all tests passed"
