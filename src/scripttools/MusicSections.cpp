@@ -1,6 +1,8 @@
 // Reading the music's sections file.
 #include "scripttools/MusicSections.h"
 
+#include "platform/PlatformPath.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -8,11 +10,7 @@
 
 std::string MusicSectionsPath(const std::string& musicPath)
 {
-    const size_t slash = musicPath.find_last_of('/');
-    const size_t dot = musicPath.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return musicPath + ".txt";
-    return musicPath.substr(0, dot) + ".txt";
+    return PathWithExtension(musicPath, ".txt");
 }
 
 std::vector<MusicSection> ParseMusicSections(const std::string& text, double scriptMsPerBar,

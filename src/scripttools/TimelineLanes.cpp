@@ -1,4 +1,5 @@
 // A scene's lane in the timeline picture.
+#include "script/Scenes.h"
 #include "scripttools/TimelineModel.h"
 #include "scripttools/TimelinePaint.h"
 #include "scripttools/TimelineScale.h"
@@ -10,8 +11,6 @@ namespace TimelinePaint {
 
 namespace {
 
-const char* const SceneNames[] = {"background",  "road",      "molecule",
-                                  "eye montage", "particles", "post-processing"};
 constexpr double Pi = 3.14159265358979323846;
 
 // A value outside the lane's range is drawn at most a tenth beyond it.
@@ -100,8 +99,8 @@ void DrawSceneLane(cairo_t* cr, const TimelineScale& s, const TimelineLane& lane
     const Colour colour = LaneColours[lane.scene % 8];
     FillRect(cr, 0, top, s.RuleWidth(), 1, SeparatorColour);
     std::string name = std::to_string(lane.scene);
-    if (lane.scene < 6)
-        name += std::string(" ") + SceneNames[lane.scene];
+    if (const char* scene = SceneName(lane.scene))
+        name += std::string(" ") + scene;
     Text(cr, 12, top + 18, name, 12, colour, true);
     DrawSlotLists(cr, lane, top);
 
