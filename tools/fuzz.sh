@@ -27,13 +27,16 @@ configure() {
   libs=()
   case "$1" in
     script)
-      # The script loads through the checking host (assets looked at, never
-      # decoded), then plays a few frames whose times come from the input.
+      # The script loads through the checking host (assets looked at in a
+      # table in memory, never decoded), then plays a few frames whose times
+      # come from the input.
       sources=(tests/fuzz/ScriptFuzz.cpp src/script/*.cpp src/scripttools/CheckingHost.cpp
+               src/scripttools/FileProbe.cpp src/scripttools/MemoryFileProbe.cpp
                src/textures/TextureManager.cpp
                src/sound/VelSounds.cpp src/platform/PlatformAudio.cpp src/platform/PlatformPng.cpp
                src/platform/PlatformVideo.cpp src/platform/PlatformAudioDecode.cpp)
-      headers=(src/script/*.h src/scripttools/CheckingHost.h src/textures/*.h src/sound/*.h
+      headers=(src/script/*.h src/scripttools/CheckingHost.h src/scripttools/FileProbe.h
+               src/scripttools/MemoryFileProbe.h src/textures/*.h src/sound/*.h
                src/platform/*.h)
       packages="sdl2 SDL2_mixer libpng libavformat libavcodec libswscale libswresample libavutil"
       read -r -a flags <<<"$(pkg-config --cflags $packages)"
@@ -72,7 +75,9 @@ done
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-options=(-timeout=10 -rss_limit_mb=2048 -report_slow_units=1)
+# -reload=0: each corpus folder is written by its own run only, so it is not
+# read again every second (a cost that grows with the corpus).
+options=(-timeout=10 -rss_limit_mb=2048 -report_slow_units=1 -reload=0)
 
 # Replays the inputs in folder $3 (the $2: seeds or regressions) with target
 # $1's binary; a failure is shown whole.

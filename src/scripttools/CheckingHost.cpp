@@ -9,19 +9,11 @@
 #include "sound/VelSounds.h"
 #include "textures/TextureManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-bool Readable(const char* path)
-{
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
-}
 
 bool KnownMusic(const std::string& extension)
 {
@@ -35,8 +27,9 @@ bool KnownMusic(const std::string& extension)
 
 } // namespace
 
-CheckingHost::CheckingHost(const char* path, const Script& owner, std::FILE* stream)
-    : scriptPath(path), script(owner), out(stream)
+CheckingHost::CheckingHost(const char* path, const Script& owner, std::FILE* stream,
+                           const FileProbe& probe)
+    : scriptPath(path), script(owner), out(stream), files(probe)
 {
 }
 
@@ -59,7 +52,7 @@ void CheckingHost::LoadImage(TextureManager*, const char*, const char* path)
 {
     const std::string extension = TextureManager::Extension(path);
     if (extension == "png") {
-        if (!Readable(path)) {
+        if (!files.Readable(path)) {
             AssetError(std::string("Cannot open picture file ") + path);
         } else if (decodeAssets) {
             PngImage image;
@@ -67,7 +60,7 @@ void CheckingHost::LoadImage(TextureManager*, const char*, const char* path)
                 AssetError(std::string("Broken picture file ") + path + ": " + image.error);
         }
     } else if (extension == "avi") {
-        if (!Readable(path)) {
+        if (!files.Readable(path)) {
             AssetError(std::string("Cannot open clip file ") + path +
                        " (Failed to open an AVI stream)");
         } else if (decodeAssets) {
@@ -82,7 +75,7 @@ void CheckingHost::LoadMusic(const char* path)
 {
     musicPath = path;
     const std::string prefix = "Error in VelSounds::LoadStream: ";
-    if (!Readable(path))
+    if (!files.Readable(path))
         AssetError(std::string("Cannot open music file ") + path + " (" + prefix +
                    VelSounds::ErrorDescription(AudioErrorFileOpen) + ")");
     else if (!KnownMusic(TextureManager::Extension(path)))
@@ -122,4 +115,10 @@ void CheckingHost::CheckClip(const char* path)
 
 void CheckingHost::SeekMusic(unsigned) {}
 
-void CheckingHost::SetTitle(const char* text) { std::snprintf(title, sizeof title, "%s", text); }
+// Cut to the field; a plain copy, as the script sets the caption every frame.
+void CheckingHost::SetTitle(const char* text)
+{
+    const size_t length = std::min(std::strlen(text), sizeof title - 1);
+    std::memcpy(title, text, length);
+    title[length] = '\0';
+}

@@ -2,10 +2,12 @@
 // SCRIPT:LINE: MESSAGE with the expanded line below it, asset files are
 // checked (they must exist and be of a known kind) but not decoded, the
 // caption and the music's path are kept in memory and the music is never
-// touched.
+// touched. Whether a file exists is asked of a FileProbe (the disk unless
+// told otherwise).
 #pragma once
 
 #include "script/ScriptHost.h"
+#include "scripttools/FileProbe.h"
 
 #include <cstdio>
 #include <string>
@@ -14,7 +16,9 @@ class Script;
 
 class CheckingHost final : public ScriptHost {
 public:
-    CheckingHost(const char* scriptPath, const Script& script, std::FILE* out);
+    // files is borrowed and must outlive the host.
+    CheckingHost(const char* scriptPath, const Script& script, std::FILE* out,
+                 const FileProbe& files = DiskFileProbe());
 
     void LineError(const char* message, int lineNumber, const char* line) override;
     void LoadImage(TextureManager* textures, const char* handle, const char* path) override;
@@ -40,6 +44,7 @@ private:
     std::string scriptPath;
     const Script& script;
     std::FILE* out;
+    const FileProbe& files;
     int problems = 0;
     char title[TitleCapacity] = "Demo";
     std::string musicPath;

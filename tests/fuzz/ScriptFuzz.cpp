@@ -4,22 +4,54 @@
 // the load succeeded or not, so playback, fades and patterns are fuzzed as
 // well. Input: the script text, then (after the last NUL byte, if any) up to
 // 16 frame times of 2 bytes each.
+// Nothing here touches the disk: the host's asset files are a fixed table in
+// memory (some found, any other path missing), and its report goes to a
+// stream that drops it. One Script serves every input and is cleared after
+// each: building 1000 events and 64 blocks afresh costs more than most
+// inputs take to run.
 // Seeds: tests/fuzz/corpus/script.
 #include "script/Script.h"
 #include "scripttools/CheckingHost.h"
+#include "scripttools/MemoryFileProbe.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
 
+// A stream whose writes are formatted and then dropped, without a system call.
 std::FILE* Sink()
 {
-    static std::FILE* sink = std::fopen("/dev/null", "w");
+    static std::FILE* sink = [] {
+        cookie_io_functions_t drop{};
+        drop.write = [](void*, const char*, size_t size) { return static_cast<ssize_t>(size); };
+        return fopencookie(nullptr, "w", drop);
+    }();
     return sink;
+}
+
+// Files the host finds: each known kind, one of no known kind, and the
+// paths the presentation seed names first; every other path is missing.
+const MemoryFileProbe& Files()
+{
+    static const MemoryFileProbe files{
+        "pic.png",
+        "clip.avi",
+        "song.ogg",
+        "notes.txt",
+        "data/png/particle.png",
+        "data/avi/avi_lungs.avi",
+        "data/music/nightdrive.ogg",
+    };
+    return files;
+}
+
+Script& Reused()
+{
+    static Script script;
+    return script;
 }
 
 } // namespace
@@ -33,12 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     textSize = textSize > 0 ? textSize - 1 : size; // up to the last NUL, or all of it
     const std::string text(bytes, textSize);
 
-    auto script = std::make_unique<Script>();
-    CheckingHost host("fuzz.txt", *script, Sink());
-    script->SetHost(&host);
-    script->LoadText(text, nullptr);
+    Script& script = Reused();
+    CheckingHost host("fuzz.txt", script, Sink(), Files());
+    script.SetHost(&host);
+    script.LoadText(text, nullptr);
 
-    script->Start();
+    script.Start();
+    // The blocks stay where they are while the script plays: looked up once.
+    const EffectParams* blocks[Script::MaxScenes];
+    for (int scene = 0; scene < Script::MaxScenes; ++scene)
+        blocks[scene] = script.Params(scene);
     size_t at = textSize + 1;
     for (int frame = 0; frame < 16; ++frame) {
         unsigned dt = 16;
@@ -47,14 +83,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             at += 2;
         }
         // Now and then a jump far ahead, as a long stall would make.
-        script->Advance(frame == 15 ? dt * 65536u : dt);
-        for (int scene = 0; scene < Script::MaxScenes; ++scene) {
-            const EffectParams* block = script->Params(scene);
-            if (block->flag[ParamsSyncFlag] > 1)
-                std::abort(); // a flag is 0 or 1
-        }
-        if (script->IsFinished())
+        script.Advance(frame == 15 ? dt * 65536u : dt);
+        unsigned syncFlags = 0;
+        for (const EffectParams* block : blocks)
+            syncFlags |= block->flag[ParamsSyncFlag];
+        if (syncFlags > 1)
+            std::abort(); // a flag is 0 or 1
+        if (script.IsFinished())
             break;
     }
+    // Cleared here rather than before the next input, so that what this
+    // input allocated is freed within it: libFuzzer's leak check counts
+    // allocations and frees per input.
+    script.SetHost(nullptr);
+    script.Clear();
     return 0;
 }
