@@ -31,6 +31,7 @@ configure() {
       # table in memory, never decoded), then plays a few frames whose times
       # come from the input.
       sources=(tests/fuzz/ScriptFuzz.cpp src/script/*.cpp src/scripttools/CheckingHost.cpp
+               src/platform/PlatformPath.cpp
                src/scripttools/FileProbe.cpp src/scripttools/MemoryFileProbe.cpp
                src/textures/TextureManager.cpp
                src/sound/VelSounds.cpp src/platform/PlatformAudio.cpp src/platform/PlatformPng.cpp

@@ -3,6 +3,7 @@
 
 #include "platform/PlatformAudio.h"
 #include "platform/PlatformAudioDecode.h"
+#include "platform/PlatformPath.h"
 #include "platform/PlatformPng.h"
 #include "platform/PlatformVideo.h"
 #include "script/Script.h"
@@ -78,7 +79,7 @@ void CheckingHost::LoadMusic(const char* path)
     if (!files.Readable(path))
         AssetError(std::string("Cannot open music file ") + path + " (" + prefix +
                    VelSounds::ErrorDescription(AudioErrorFileOpen) + ")");
-    else if (!KnownMusic(TextureManager::Extension(path)))
+    else if (!KnownMusic(PathExtension(path)))
         AssetError(std::string("Unknown music type: ") + path + " (" + prefix +
                    VelSounds::ErrorDescription(AudioErrorFileForm) + ")");
     else if (decodeAssets) {
