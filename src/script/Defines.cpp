@@ -12,18 +12,17 @@ bool ExpandsForever(const std::string& name, const std::string& value)
     return value.find(name, 1) != std::string::npos;
 }
 
-// Scanning goes on inside each inserted value, one character at a time.
+// Scanning goes on inside each inserted value, one character at a time: the
+// next match is looked for from the character after the last one's start.
 void ReplaceAll(std::string& line, const std::string& name, const std::string& value)
 {
     const size_t n = name.size();
     if (line.size() <= n)
         return;
-    for (size_t pos = 0; pos + n <= line.size(); ++pos) {
-        if (line.compare(pos, n, name) == 0) {
-            line.replace(pos, n, value);
-            if (line.size() > Script::MaxExpandedLine)
-                return;
-        }
+    for (size_t pos = line.find(name); pos != std::string::npos; pos = line.find(name, pos + 1)) {
+        line.replace(pos, n, value);
+        if (line.size() > Script::MaxExpandedLine)
+            return;
     }
 }
 
