@@ -2,6 +2,7 @@
 #include "app/Options.h"
 #include "platform/PlatformPng.h"
 #include "scripttools/ScriptTools.h"
+#include "unit/StreamText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,17 +20,6 @@ std::string WriteScript(const std::string& name, const std::string& text)
     std::fwrite(text.data(), 1, text.size(), file);
     std::fclose(file);
     return path;
-}
-
-std::string ReadAll(std::FILE* file)
-{
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    return text;
 }
 
 Options ParseArgs(std::vector<std::string> args)

@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "platform/PlatformPng.h"
 #include "scripttools/TimelineDrawing.h"
+#include "unit/StreamText.h"
 
 #include <cstdio>
 #include <fstream>
@@ -18,17 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadAll(std::FILE* file)
-{
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    return text;
-}
 
 std::vector<unsigned char> FileBytes(const std::string& path)
 {
