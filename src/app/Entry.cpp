@@ -87,7 +87,7 @@ int RunDemo(const Options& options)
 
     int code;
     {
-        Demo demo(GetWindow(), &sounds);
+        Demo demo(GetWindow(), &sounds, options.scriptPath.c_str());
         Presentation effects;
         effects.AddTo(demo);
         demo.SetBounds(options.start, options.end);

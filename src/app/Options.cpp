@@ -39,6 +39,27 @@ bool ParseList(const char* text, std::vector<unsigned>& values)
 
 bool IsOption(const char* arg) { return arg[0] == '-' && arg[1] == '-'; }
 
+// A bar typed without quotes loses its '#' and all that follows to the
+// shell: say how to keep it.
+std::string TimeError(const char* option, const char* value)
+{
+    std::string text = std::string(option) + " needs a time: =MS or #BAR.BEAT";
+    if (!value || (*value >= '0' && *value <= '9'))
+        text += " (quote a bar, or the shell drops it: " + std::string(option) + " '#40')";
+    return text;
+}
+
+// The script or project a tool option names, if one follows it.
+bool TakeProject(Options& options, int argc, char** argv, int& i)
+{
+    if (i + 1 >= argc || IsOption(argv[i + 1]))
+        return true;
+    if (!options.project.empty())
+        return false;
+    options.project = argv[++i];
+    return true;
+}
+
 // A time as a script writes it: =ms or #bar[.beat[.fraction]].
 bool IsScriptTime(const char* text)
 {
@@ -59,6 +80,14 @@ Options ParseOptions(int argc, char** argv)
         const char* arg = argv[i];
         if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
             options.help = true;
+        } else if (!std::strcmp(arg, "--version")) {
+            options.version = true;
+        } else if (!std::strcmp(arg, "--new")) {
+            if (i + 1 >= argc || IsOption(argv[i + 1])) {
+                options.error = "--new needs a folder to make the project in";
+                return options;
+            }
+            options.newProject = argv[++i];
         } else if (!std::strcmp(arg, "--windowed")) {
             options.windowed = true;
         } else if (!std::strcmp(arg, "--fullscreen")) {
@@ -73,7 +102,7 @@ Options ParseOptions(int argc, char** argv)
             options.headless = true;
         } else if (!std::strcmp(arg, "--start") || !std::strcmp(arg, "--end")) {
             if (i + 1 >= argc || !IsScriptTime(argv[i + 1])) {
-                options.error = std::string(arg) + " needs a time: =MS or #BAR.BEAT";
+                options.error = TimeError(arg, i + 1 < argc ? argv[i + 1] : nullptr);
                 return options;
             }
             (arg[2] == 's' ? options.start : options.end) = argv[++i];
@@ -107,23 +136,26 @@ Options ParseOptions(int argc, char** argv)
             options.framesTo = argv[++i];
         } else if (!std::strcmp(arg, "--check")) {
             options.check = true;
-            if (i + 1 < argc && !IsOption(argv[i + 1]))
-                options.scriptPath = argv[++i];
-        } else if (!std::strcmp(arg, "--trace")) {
-            if (i + 1 >= argc || IsOption(argv[i + 1])) {
-                options.error = "--trace needs a script file";
+            if (!TakeProject(options, argc, argv, i)) {
+                options.error = "one project at a time: " + options.project + " and " + argv[i + 1];
                 return options;
             }
+        } else if (!std::strcmp(arg, "--trace")) {
             options.trace = true;
-            options.scriptPath = argv[++i];
+            if (!TakeProject(options, argc, argv, i)) {
+                options.error = "one project at a time: " + options.project + " and " + argv[i + 1];
+                return options;
+            }
         } else if (!std::strcmp(arg, "--timeline-image")) {
             if (i + 1 >= argc || IsOption(argv[i + 1])) {
                 options.error = "--timeline-image needs a picture file, such as timeline.png";
                 return options;
             }
             options.timelineImage = argv[++i];
-            if (i + 1 < argc && !IsOption(argv[i + 1]))
-                options.scriptPath = argv[++i];
+            if (!TakeProject(options, argc, argv, i)) {
+                options.error = "one project at a time: " + options.project + " and " + argv[i + 1];
+                return options;
+            }
         } else if (!std::strcmp(arg, "--dt")) {
             if (i + 1 >= argc || !ParseList(argv[i + 1], options.traceDt)) {
                 options.error = "--dt needs a comma list of milliseconds, such as 16,17";
@@ -154,9 +186,14 @@ Options ParseOptions(int argc, char** argv)
                 options.traceScenes.push_back(static_cast<int>(scene));
             }
             ++i;
-        } else {
+        } else if (IsOption(arg) || (arg[0] == '-' && arg[1] != '\0')) {
             options.error = std::string("unknown option ") + arg;
             return options;
+        } else if (!options.project.empty()) {
+            options.error = "one project at a time: " + options.project + " and " + arg;
+            return options;
+        } else {
+            options.project = arg;
         }
     }
     if (options.windowed && options.fullscreen)
@@ -170,6 +207,10 @@ Options ParseOptions(int argc, char** argv)
         options.error = "--timeline-image draws alone: not with --check, --trace or --capture";
     if (options.fpsGiven && options.capture.empty())
         options.error = "--fps is for --capture";
+    if (!options.newProject.empty() &&
+        (options.check || options.trace || !options.capture.empty() ||
+         !options.timelineImage.empty() || !options.project.empty()))
+        options.error = "--new makes a project and does nothing else";
     if (options.trace && options.traceDt.back() == 0 && !options.traceFrameLimit)
         options.error = "--dt ending in 0 never reaches the end: give --frames too";
     return options;
@@ -249,5 +290,6 @@ CaptureRequest CaptureRequestOf(const Options& options)
     request.headless = options.headless;
     request.start = options.start;
     request.end = options.end;
+    request.scriptPath = options.scriptPath;
     return request;
 }

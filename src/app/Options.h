@@ -12,6 +12,11 @@
 
 struct Options {
     bool help = false;
+    bool version = false;
+    std::string newProject; // folder to make a new project in; empty: none
+    // The project folder or script file typed (a positional argument, or the
+    // script of --check, --trace, --timeline-image); empty: none.
+    std::string project;
     bool windowed = false;
     bool fullscreen = false;
     bool batch = false;
@@ -32,7 +37,7 @@ struct Options {
     bool check = false;
     bool trace = false;
     std::string timelineImage; // PNG picture of the script to draw; empty: none
-    std::string scriptPath = DefaultScriptPath;
+    std::string scriptPath = DefaultScriptPath; // the project's script (main fills it)
     std::vector<unsigned> traceDt = TraceRequest().dt; // the last entry repeats
     bool traceFrameLimit = false;
     unsigned long traceFrames = 0;

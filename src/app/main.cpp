@@ -1,6 +1,7 @@
 // The demo program.
 #include "app/Entry.h"
 #include "app/Options.h"
+#include "app/ProjectSetup.h"
 #include "output/Capture.h"
 #include "platform/PlatformWindow.h"
 #include "scripttools/ScriptTools.h"
@@ -10,14 +11,23 @@
 
 int main(int argc, char** argv)
 {
-    const Options options = ParseOptions(argc, argv);
+    Options options = ParseOptions(argc, argv);
     if (!options.error.empty()) {
-        std::fprintf(stderr, "demo: %s\n%s", options.error.c_str(), UsageText());
+        std::fprintf(stderr, "demo: %s\nTry 'demo --help'.\n", options.error.c_str());
         return 2;
     }
     if (options.help) {
         std::fputs(UsageText(), stdout);
         return 0;
+    }
+    if (options.version) {
+        std::printf("demo %s\n", DEMO_VERSION);
+        return 0;
+    }
+    std::string error;
+    if (!UseProject(options, error)) {
+        std::fprintf(stderr, "demo: %s\n", error.c_str());
+        return 1;
     }
     if (!options.timelineImage.empty())
         return RunTimelineImage(options.timelineImage, options.scriptPath, stderr);

@@ -3,6 +3,7 @@
 
 #include "effects/Random.h"
 #include "effects/TextureLookup.h"
+#include "platform/PlatformProject.h"
 #include "textures/Texture.h"
 
 #include <cstdio>
@@ -20,7 +21,7 @@ int MoleculeEffect::Init()
     // The model's materials are registered first; a missing model stops nothing.
     model.Load(ModelPath, textures);
     if (model.objectCount == 0) // drawn as nothing; the user should know why
-        std::fprintf(stderr, "%s: no model could be read from it\n", ModelPath);
+        std::fprintf(stderr, "%s: no model could be read from it\n", InProject(ModelPath).c_str());
     model.useNormals = true;
     Restart();
     model.useMaterials = 0; // the metal bound before drawing stays on the whole model

@@ -1,6 +1,7 @@
 // Fragment programs by index.
 #include "gl/CgShader.h"
 
+#include "platform/PlatformProject.h"
 #include "platform/PlatformShader.h"
 
 #include <cstdio>
@@ -25,9 +26,10 @@ int CgShader::LoadProgram(const char* path, int profileIndex)
         return -1;
     std::string log;
     const int profile = IsProfile(profileIndex) ? profiles[profileIndex] : 0;
-    const unsigned program = PlatformLoadFragmentProgram(path, profile, log);
+    const std::string file = InProject(path);
+    const unsigned program = PlatformLoadFragmentProgram(file.c_str(), profile, log);
     if (program == 0) {
-        std::fprintf(stderr, "%s: %s\n", path, log.c_str());
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), log.c_str());
         return -1;
     }
     programs[numPrograms] = program;

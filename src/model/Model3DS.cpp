@@ -4,6 +4,7 @@
 #include "model/Model3DS.h"
 
 #include "model/Model3DSReader.h"
+#include "platform/PlatformProject.h"
 #include "textures/TextureManager.h"
 
 #include <algorithm>
@@ -67,7 +68,9 @@ void Model3DS::Load(const char* path, TextureManager* registry)
     const std::string file = Unquote(path);
     directory = DirectoryOf(file);
     std::vector<unsigned char> bytes;
-    if (!ReadFile(file.c_str(), bytes))
+    // The materials' pictures are named relative to the model's folder in the
+    // project; the registry finds them in the project itself.
+    if (!ReadFile(InProject(file.c_str()).c_str(), bytes))
         return;
     Parse(bytes.data(), bytes.size());
 }

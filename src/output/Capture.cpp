@@ -6,6 +6,7 @@
 #include "platform/PlatformAudioDecode.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformMessageBox.h"
+#include "platform/PlatformProject.h"
 #include "platform/PlatformVideoWriter.h"
 #include "platform/PlatformWindow.h"
 #include "show/Demo.h"
@@ -96,8 +97,8 @@ public:
             static_cast<unsigned>((samples * 1000 + AudioRate - 1) / AudioRate);
         if (music.empty())
             audio.assign(static_cast<size_t>(samples) * AudioChannels, 0);
-        else if (!PlatformDecodeAudio(music.c_str(), firstTime, lengthMs, AudioRate, AudioChannels,
-                                      audio, error))
+        else if (!PlatformDecodeAudio(InProject(music.c_str()).c_str(), firstTime, lengthMs,
+                                      AudioRate, AudioChannels, audio, error))
             std::fprintf(stderr, "demo: %s; the video gets silence instead\n", error.c_str());
         audio.resize(static_cast<size_t>(samples) * AudioChannels, 0);
         readback.Start(GetWindow().width, GetWindow().height);
@@ -219,7 +220,7 @@ int RunCapture(const CaptureRequest& request)
     double seconds = 0.0;
     bool failed = false;
     {
-        Demo demo(GetWindow(), nullptr);
+        Demo demo(GetWindow(), nullptr, request.scriptPath.c_str());
         Presentation effects;
         effects.AddTo(demo);
         demo.SetBounds(request.start, request.end);

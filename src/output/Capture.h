@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/PlatformVideoWriter.h"
+#include "script/ScriptPath.h"
 
 #include <string>
 
@@ -21,6 +22,7 @@ struct CaptureRequest {
     bool headless = false; // draw off-screen even when a display is there
     std::string start;     // "=ms" or "#bar.beat"; empty: the timeline's start
     std::string end;       // empty: the script's end
+    std::string scriptPath = DefaultScriptPath;
 };
 
 int RunCapture(const CaptureRequest& request);

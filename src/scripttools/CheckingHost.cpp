@@ -5,6 +5,7 @@
 #include "platform/PlatformAudioDecode.h"
 #include "platform/PlatformPath.h"
 #include "platform/PlatformPng.h"
+#include "platform/PlatformProject.h"
 #include "platform/PlatformVideo.h"
 #include "script/Script.h"
 #include "sound/VelSounds.h"
@@ -49,9 +50,11 @@ void CheckingHost::AssetError(const std::string& message)
     LineError(message.c_str(), script.LineNumber(), script.CurrentLine().c_str());
 }
 
-void CheckingHost::LoadImage(TextureManager*, const char*, const char* path)
+void CheckingHost::LoadImage(TextureManager*, const char*, const char* name)
 {
-    const std::string extension = TextureManager::Extension(path);
+    const std::string extension = TextureManager::Extension(name);
+    const std::string file = InProject(name);
+    const char* path = file.c_str();
     if (extension == "png") {
         if (!files.Readable(path)) {
             AssetError(std::string("Cannot open picture file ") + path);
@@ -72,9 +75,10 @@ void CheckingHost::LoadImage(TextureManager*, const char*, const char* path)
     }
 }
 
-void CheckingHost::LoadMusic(const char* path)
+void CheckingHost::LoadMusic(const char* name)
 {
-    musicPath = path;
+    musicPath = InProject(name);
+    const char* path = musicPath.c_str();
     const std::string prefix = "Error in VelSounds::LoadStream: ";
     if (!files.Readable(path))
         AssetError(std::string("Cannot open music file ") + path + " (" + prefix +

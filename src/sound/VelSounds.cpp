@@ -2,6 +2,7 @@
 #include "sound/VelSounds.h"
 
 #include "platform/PlatformAudio.h"
+#include "platform/PlatformProject.h"
 
 #include <cstdio>
 
@@ -16,8 +17,10 @@ VelSounds::VelSounds(ErrorBox box) : showError(std::move(box))
 
 VelSounds::~VelSounds() { PlatformAudioFree(); }
 
-bool VelSounds::LoadStream(const char* path)
+bool VelSounds::LoadStream(const char* name)
 {
+    const std::string file = InProject(name);
+    const char* path = file.c_str();
     stream = PlatformAudioOpenStream(path);
     if (stream == 0) {
         // The box's text names no file: this line does.

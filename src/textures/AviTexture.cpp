@@ -1,6 +1,7 @@
 // Video textures: a frame is decoded only when the position reaches another one.
 #include "textures/AviTexture.h"
 
+#include "platform/PlatformProject.h"
 #include "platform/PlatformVideo.h"
 
 #include <cstdio>
@@ -16,8 +17,10 @@ AviTexture::~AviTexture()
         glDeleteTextures(1, &name);
 }
 
-bool AviTexture::Load(const char* path)
+bool AviTexture::Load(const char* given)
 {
+    const std::string file = InProject(given);
+    const char* path = file.c_str();
     Release();
     VideoInfo info;
     const VideoOpenResult result = PlatformOpenVideo(path, Side, video, info);

@@ -2,6 +2,7 @@
 #include "textures/PngTexture.h"
 
 #include "platform/PlatformPng.h"
+#include "platform/PlatformProject.h"
 
 #include <cstdio>
 #include <epoxy/gl.h>
@@ -13,8 +14,10 @@ PngTexture::~PngTexture()
         glDeleteTextures(1, &name);
 }
 
-bool PngTexture::Load(const char* path)
+bool PngTexture::Load(const char* given)
 {
+    const std::string file = InProject(given);
+    const char* path = file.c_str();
     PngImage image;
     if (!PlatformReadPng(path, image)) {
         // It draws untextured, with no box: this line says which file and why.

@@ -1,5 +1,6 @@
 // demo --check and demo --trace, through their entry functions.
 #include "app/Options.h"
+#include "app/ProjectSetup.h"
 #include "platform/PlatformPng.h"
 #include "scripttools/ScriptTools.h"
 #include "unit/StreamText.h"
@@ -39,8 +40,10 @@ struct Output {
 
 Output RunTool(const std::vector<std::string>& args)
 {
-    const Options options = ParseArgs(args);
+    Options options = ParseArgs(args);
     EXPECT_TRUE(options.error.empty()) << options.error;
+    std::string error;
+    EXPECT_TRUE(UseProject(options, error)) << error;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     const int status = options.check ? RunCheck(options.scriptPath.c_str(), err)
@@ -214,7 +217,9 @@ TEST(Options, BadCommandLinesAreRefused)
         {"--nonsense"},
         {"--fixed-step"},
         {"--fixed-step", "x"},
-        {"--trace"},
+        {"--trace", "one", "two"},
+        {"--start", "40"},
+        {"one", "two"},
         {"--trace", "s", "--dt", "1,,2"},
         {"--trace", "s", "--scenes", "64"},
         {"--trace", "s", "--dt", "0"},

@@ -167,12 +167,15 @@ TEST(TimelineImage, OptionTakesAPictureAndAnOptionalScript)
 {
     struct Case {
         std::vector<std::string> args;
-        std::string image, script; // empty image: the line is refused
+        std::string image, project; // empty image: the line is refused
     };
     const Case cases[] = {
-        {{"--timeline-image", "t.png"}, "t.png", "data/script.txt"},
+        {{"--timeline-image", "t.png"}, "t.png", ""},
         {{"--timeline-image", "t.png", "mine.txt"}, "t.png", "mine.txt"},
-        {{"--timeline-image", "t.png", "--batch"}, "t.png", "data/script.txt"},
+        {{"--timeline-image", "t.png", "--batch"}, "t.png", ""},
+        {{"--timeline-image", "t.png", "mine"}, "t.png", "mine"},
+        {{"mine", "--timeline-image", "t.png"}, "t.png", "mine"},
+        {{"--timeline-image", "t.png", "one", "two"}, "", ""},
         {{"--timeline-image"}, "", ""},
         {{"--timeline-image", "--batch"}, "", ""},
         {{"--timeline-image", "t.png", "--check"}, "", ""},
@@ -188,7 +191,7 @@ TEST(TimelineImage, OptionTakesAPictureAndAnOptionalScript)
         }
         EXPECT_EQ(options.error, "") << line;
         EXPECT_EQ(options.timelineImage, c.image) << line;
-        EXPECT_EQ(options.scriptPath, c.script) << line;
+        EXPECT_EQ(options.project, c.project) << line;
     }
 }
 

@@ -1,0 +1,88 @@
+// Which project a typed argument names, and where its files are read from.
+#include "platform/PlatformProject.h"
+#include "project/ProjectLocation.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch tree: proj/data/script.txt, proj/data/other.txt, bare/ (no
+// script), loose.txt.
+class ProjectLocation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::path(::testing::TempDir()) / "projects";
+        fs::remove_all(root);
+        fs::create_directories(root / "proj/data");
+        fs::create_directories(root / "bare");
+        for (const char* file : {"proj/data/script.txt", "proj/data/other.txt", "loose.txt"})
+            std::fclose(std::fopen((root / file).c_str(), "w"));
+    }
+    void TearDown() override
+    {
+        SetProjectFolder("");
+        fs::remove_all(root);
+    }
+    std::string At(const char* relative) const { return (root / relative).string(); }
+    fs::path root;
+};
+
+TEST_F(ProjectLocation, ArgumentsNameAFolderAndItsScript)
+{
+    const std::string proj = At("proj");
+    const struct {
+        std::string typed, folder, script;
+    } cases[] = {
+        {proj, proj, proj + "/data/script.txt"},
+        {proj + "/", proj, proj + "/data/script.txt"},
+        {proj + "/data/other.txt", proj, proj + "/data/other.txt"},
+        {At("loose.txt"), "", At("loose.txt")},
+        {"data/script.txt", "", "data/script.txt"},
+        {"./data/script.txt", "", "./data/script.txt"},
+        // Nothing there: the reader names it when it cannot open it.
+        {At("nothing/here.txt"), "", At("nothing/here.txt")},
+        // Nothing typed, run where data/script.txt is: the current folder.
+        {"", "", "data/script.txt"},
+    };
+    for (const auto& c : cases) {
+        const ProjectChoice choice = ChooseProject(c.typed, At("bare"));
+        EXPECT_EQ(choice.error, "") << c.typed;
+        EXPECT_EQ(choice.folder, c.folder) << c.typed;
+        EXPECT_EQ(choice.scriptPath, c.script) << c.typed;
+    }
+}
+
+TEST_F(ProjectLocation, AFolderWithoutAScriptIsRefusedByName)
+{
+    const ProjectChoice choice = ChooseProject(At("bare"), "");
+    EXPECT_EQ(choice.error, At("bare") + ": not a project (a project is a folder that holds "
+                                         "data/script.txt)");
+}
+
+TEST_F(ProjectLocation, PathsInTheProjectAreReadFromItsFolder)
+{
+    const struct {
+        const char* folder;
+        const char* path;
+        const char* read;
+    } cases[] = {
+        {"", "data/png/eye.png", "data/png/eye.png"},
+        {".", "data/png/eye.png", "data/png/eye.png"},
+        {"my proj/", "data/png/eye.png", "my proj/data/png/eye.png"},
+        {"/abs", "data/cg/a.cg", "/abs/data/cg/a.cg"},
+        {"/", "data/cg/a.cg", "/data/cg/a.cg"},
+        {"proj", "/elsewhere/x.png", "/elsewhere/x.png"},
+    };
+    for (const auto& c : cases) {
+        SetProjectFolder(c.folder);
+        EXPECT_EQ(InProject(c.path), c.read) << c.folder << " " << c.path;
+    }
+}
+
+} // namespace
