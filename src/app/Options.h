@@ -36,7 +36,7 @@ struct Options {
     // Authoring tools; they need neither a display nor a sound device.
     bool check = false;
     bool trace = false;
-    std::string timelineImage; // PNG picture of the script to draw; empty: none
+    std::string timelineImage;                  // PNG picture of the script to draw; empty: none
     std::string scriptPath = DefaultScriptPath; // the project's script (main fills it)
     std::vector<unsigned> traceDt = TraceRequest().dt; // the last entry repeats
     bool traceFrameLimit = false;

@@ -1,6 +1,6 @@
 // Which project a typed argument names, and where its files are read from.
-#include "platform/PlatformProject.h"
 #include "project/ProjectLocation.h"
+#include "platform/PlatformProject.h"
 
 #include <cstdio>
 #include <filesystem>
