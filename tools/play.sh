@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Sets everything up and plays the presentation from the repository root, so
-# that data/ resolves. Extra arguments go to the demo (see demo --help).
+# Sets everything up, builds only what playing needs (the program and the
+# presentation's material), and runs the program from where you stand: with
+# no project named it plays this folder's data/script.txt or, where there is
+# none, the presentation in the source tree. Arguments go to the demo (see
+# demo --help).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-tools/setup.sh
-# Making a video or writing frames off-screen needs no screen; playing does.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+(cd "$root" && BUILD_TARGETS="demo assets" tools/setup.sh)
+# Making a video, writing frames off-screen and the authoring tools need no
+# screen; playing does.
 needs_screen=yes
 for arg in "$@"; do
-  case "$arg" in --capture|--headless|--check|--trace|--help|-h) needs_screen=no ;; esac
+  case "$arg" in
+    --capture | --headless | --check | --trace | --timeline-image | --help | -h | --version | --new)
+      needs_screen=no ;;
+  esac
 done
 if [ "$needs_screen" = yes ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "play: no display found (DISPLAY is not set); the presentation needs a screen." >&2
   echo "play: make a video of it instead: tools/play.sh --capture night.mp4" >&2
-  echo "play: or run it under Xvfb: xvfb-run -a build/demo --batch" >&2
+  echo "play: or run it under Xvfb: xvfb-run -a tools/play.sh --batch" >&2
   exit 1
 fi
-exec build/demo "$@"
+exec "$root/build/demo" "$@"

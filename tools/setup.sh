@@ -28,7 +28,12 @@ fi
 
 build_type="${BUILD_TYPE:-Release}"
 # The test command checks GL errors after every scene (GL_CHECKS=ON); a build
-# for playing checks once per frame.
-gl_checks="${GL_CHECKS:-OFF}"
-cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" -DDEMO_GL_CHECKS="$gl_checks" >/dev/null
-cmake --build build -j "$(nproc)"
+# for playing checks once per frame. Unless asked, a build keeps what it has,
+# so that playing does not rebuild what the tests built.
+options=(-DCMAKE_BUILD_TYPE="$build_type")
+[ -z "${GL_CHECKS:-}" ] || options+=(-DDEMO_GL_CHECKS="$GL_CHECKS")
+cmake -S . -B build "${options[@]}" >/dev/null
+# Everything by default; tools/play.sh asks only for what playing needs.
+targets=()
+for target in ${BUILD_TARGETS:-}; do targets+=(--target "$target"); done
+cmake --build build -j "$(nproc)" "${targets[@]}"
