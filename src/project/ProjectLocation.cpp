@@ -56,7 +56,9 @@ ProjectChoice ChooseProject(const std::string& argument, const std::string& bund
 {
     ProjectChoice choice;
     if (argument.empty()) {
-        if (!IsFile(DefaultScriptPath) && !bundled.empty())
+        // A folder that holds data/ is a project, even one whose script is
+        // missing: the run says so, as it always did.
+        if (!IsFolder("data") && !bundled.empty())
             choice.folder = Trimmed(bundled);
         choice.scriptPath = ProjectScript(choice.folder);
         return choice;

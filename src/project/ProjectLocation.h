@@ -1,8 +1,8 @@
 // Which project a run plays, from what the user typed. A project is a folder
 // that holds data/script.txt; a script file's project is the folder above its
 // data/ (a script anywhere else keeps the current folder, as it always did).
-// With nothing typed, the current folder's project plays when it has one, and
-// otherwise the presentation that comes with the program.
+// With nothing typed, the current folder's project plays when it holds data/,
+// and otherwise the presentation that comes with the program.
 // Does not: set the project folder (the caller does, with SetProjectFolder)
 // or read the script.
 #pragma once
