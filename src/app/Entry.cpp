@@ -74,6 +74,10 @@ int RunDemo(const Options& options)
     WindowSettings settings;
     settings.vsync = !options.noVsync;
     settings.fullscreen = AskFullscreen(options);
+    settings.width = options.width;
+    settings.height = options.height;
+    // Full screen keeps the display's mode unless a size is asked for.
+    settings.desktopFullscreen = !options.sizeGiven;
     if (!GetWindow().Create(settings)) {
         std::fprintf(stderr, "demo: cannot open an %dx%d window with an OpenGL context: %s\n",
                      settings.width, settings.height, PlatformLastError());

@@ -6,6 +6,10 @@
 
 namespace {
 
+// The smallest and largest side --size takes.
+constexpr unsigned MinSide = 64;
+constexpr unsigned MaxSide = 8192;
+
 bool ParseUnsigned(const char* text, unsigned& value)
 {
     if (!text || !*text)
@@ -38,6 +42,20 @@ bool ParseList(const char* text, std::vector<unsigned>& values)
 }
 
 bool IsOption(const char* arg) { return arg[0] == '-' && arg[1] == '-'; }
+
+// WxH, both within what a window, the renderer and the encoder all take.
+bool ParseSize(const char* text, int& width, int& height)
+{
+    unsigned w = 0, h = 0;
+    const char* x = text ? std::strchr(text, 'x') : nullptr;
+    if (!x || !ParseUnsigned(std::string(text, x).c_str(), w) || !ParseUnsigned(x + 1, h))
+        return false;
+    if (w < MinSide || h < MinSide || w > MaxSide || h > MaxSide)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
 
 // A bar typed without quotes loses its '#' and all that follows to the
 // shell: say how to keep it.
@@ -118,6 +136,14 @@ Options ParseOptions(int argc, char** argv)
                 return options;
             }
             options.fpsGiven = true;
+            ++i;
+        } else if (!std::strcmp(arg, "--size")) {
+            if (i + 1 >= argc || !ParseSize(argv[i + 1], options.width, options.height)) {
+                options.error = "--size needs WIDTHxHEIGHT, each from " + std::to_string(MinSide) +
+                                " to " + std::to_string(MaxSide) + ", such as 1920x1080";
+                return options;
+            }
+            options.sizeGiven = true;
             ++i;
         } else if (!std::strcmp(arg, "--no-vsync")) {
             options.noVsync = true;
@@ -247,6 +273,9 @@ const char* UsageText()
            "                    99th percentile frame time, the worst second's fps\n"
            "  --headless        draw off-screen with no display and no sound device\n"
            "                    (use with --frames-to)\n"
+           "  --size WxH        draw at W by H pixels (default 800x600; full screen: the\n"
+           "                    display's own size); the 4:3 picture is fitted in,\n"
+           "                    centred, with black bars\n"
            "  --start TIME      begin at TIME (=MS or '#BAR.BEAT', quoted so that the\n"
            "                    shell keeps the '#'): the timeline and every effect\n"
            "                    are brought there exactly as a run from the start\n"
@@ -260,7 +289,7 @@ const char* UsageText()
            "\n"
            "Making a video (no display needed):\n"
            "  --capture FILE    play the timeline off-line into FILE (.mp4, .mkv or .mov):\n"
-           "                    H.264 video at 800x600 with the music as AAC\n"
+           "                    H.264 video (800x600, or --size) with the music as AAC\n"
            "    --fps N         frames per second of the video, 1 to 240 (default 60)\n"
            "\n"
            "Tools for script authors (no display or sound device needed); SCRIPT is\n"
@@ -313,5 +342,7 @@ CaptureRequest CaptureRequestOf(const Options& options)
     request.start = options.start;
     request.end = options.end;
     request.scriptPath = options.scriptPath;
+    request.width = options.width;
+    request.height = options.height;
     return request;
 }

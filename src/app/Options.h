@@ -31,6 +31,9 @@ struct Options {
     std::string end;       // where it stops; empty: the script's end
     std::string capture;   // video file to write; empty: none
     unsigned fps = 60;     // frames per second of the capture
+    int width = 800;       // the window's or the video's size (--size)
+    int height = 600;
+    bool sizeGiven = false;
     bool fpsGiven = false;
 
     // Authoring tools; they need neither a display nor a sound device.

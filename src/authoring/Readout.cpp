@@ -45,6 +45,7 @@ void Readout::Draw(const Line* lines, int count, int windowWidth, int windowHeig
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT |
                  GL_VIEWPORT_BIT | GL_POLYGON_BIT);
     glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_SCISSOR_TEST); // the text may sit on the bars
     glPushMatrix();
     glLoadIdentity();
     // Window pixels with y down, as text is laid out.

@@ -3,6 +3,7 @@
 
 #include "effects/Random.h"
 #include "effects/TextureLookup.h"
+#include "gl/GLWindow.h"
 #include "textures/Texture.h"
 
 #include <epoxy/gl.h>
@@ -61,6 +62,11 @@ void PostProcessEffect::RenderSkipped()
 
 void PostProcessEffect::Render()
 {
+    // The copy keeps its share of the picture at any size: 512 pixels square
+    // at 800 by 600, as sharp as the rest at larger sizes.
+    const int side = gl.window ? gl.window->Scaled(CopySide) : CopySide;
+    screenTexture.width = side;
+    screenTexture.height = side;
     gl.PushMatrix();
     gl.Ortho();
     gl.EnableBlend(BlendAlpha);

@@ -35,6 +35,8 @@ GLState::GLState(const GLWindow* target)
 
 void GLState::Clear(float r, float g, float b)
 {
+    if (window)
+        window->ClearBars();
     glClearColor(r, g, b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -147,15 +149,17 @@ void GLState::DrawFullScreenShifted(Texture* texture, float u, float v, float in
 void GLState::CopyToTexture(Texture* texture, unsigned internalFormat)
 {
     texture->Bind();
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, internalFormat, 0, 0, texture->width, texture->width, 0);
+    // The square at the picture's lower-left corner.
+    const int x = window ? window->pictureX : 0;
+    const int y = window ? window->pictureY : 0;
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, internalFormat, x, y, texture->width, texture->width, 0);
 }
 
 void GLState::SetViewport(int viewportWidth, int viewportHeight)
 {
     assert(window && "GLState::SetViewport needs the window: set GLState::window when building");
-    if (viewportWidth <= 0)
-        viewportWidth = window->width;
-    if (viewportHeight <= 0)
-        viewportHeight = window->height;
-    glViewport(0, 0, viewportWidth, viewportHeight);
+    // Sizes are the 800 by 600 picture's, drawn at the picture's own size.
+    viewportWidth = viewportWidth <= 0 ? window->pictureWidth : window->Scaled(viewportWidth);
+    viewportHeight = viewportHeight <= 0 ? window->pictureHeight : window->Scaled(viewportHeight);
+    glViewport(window->pictureX, window->pictureY, viewportWidth, viewportHeight);
 }

@@ -3,10 +3,15 @@
 
 #include "platform/PlatformMessageBox.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <epoxy/gl.h>
 
 namespace {
+
+// The picture's height at the size everything was laid out for (800 by 600).
+constexpr int BaseHeight = 600;
 
 void ShutdownBox(const char* text)
 {
@@ -25,8 +30,14 @@ bool GLWindow::Create(const WindowSettings& settings)
         return false;
     videoStarted = true;
 
-    window = PlatformCreateWindow(settings.title, settings.width, settings.height, settings.bits,
-                                  &fullscreen);
+    int w = settings.width, h = settings.height;
+    const bool desktop = fullscreen && settings.desktopFullscreen && PlatformDesktopSize(w, h);
+    bool modeChange = fullscreen && !desktop;
+    window = PlatformCreateWindow(settings.title, w, h, settings.bits, &modeChange);
+    if (desktop && window)
+        fullscreen = PlatformEnterDesktopFullscreen(window);
+    else
+        fullscreen = modeChange;
     if (window) {
         if (fullscreen)
             PlatformShowCursor(false);
@@ -35,7 +46,7 @@ bool GLWindow::Create(const WindowSettings& settings)
             // A driver that cannot synchronise simply swaps at once.
             PlatformSetSwapSync(settings.vsync);
             PlatformShowWindow(window);
-            Resize(settings.width, settings.height);
+            Resize(w, h);
             created = true;
             return true;
         }
@@ -81,11 +92,40 @@ void GLWindow::Resize(int newWidth, int newHeight)
         newHeight = 1;
     width = newWidth;
     height = newHeight;
+    if (static_cast<long>(width) * 3 >= static_cast<long>(height) * 4) {
+        pictureHeight = height;
+        pictureWidth = static_cast<int>(static_cast<long>(height) * 4 / 3);
+    } else {
+        pictureWidth = width;
+        pictureHeight = static_cast<int>(static_cast<long>(width) * 3 / 4);
+    }
+    pictureX = (width - pictureWidth) / 2;
+    pictureY = (height - pictureHeight) / 2;
     // Before the context exists only the size is recorded.
     if (!glContext)
         return;
-    glViewport(0, 0, width, height);
+    glViewport(pictureX, pictureY, pictureWidth, pictureHeight);
     glLoadIdentity();
+}
+
+int GLWindow::Scaled(int size) const
+{
+    if (pictureHeight == BaseHeight || pictureHeight <= 0)
+        return size;
+    const double scaled = std::round(size * (pictureHeight / static_cast<double>(BaseHeight)));
+    // GL clamps a viewport to what it can draw; keep within an int on the way.
+    return static_cast<int>(std::clamp(scaled, -1e9, 1e9));
+}
+
+void GLWindow::ClearBars() const
+{
+    if (!HasBars())
+        return;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(pictureX, pictureY, pictureWidth, pictureHeight);
+    glEnable(GL_SCISSOR_TEST);
 }
 
 void GLWindow::SwapBuffers()

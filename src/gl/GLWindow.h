@@ -30,8 +30,22 @@ public:
     // The caption last set (kept also while there is no window).
     const char* Title() const { return title; }
 
+    // The picture keeps its 4:3 shape at any client size: it is the largest
+    // 4:3 area that fits, centred, and the rest are black bars. At 800 by
+    // 600 it is the whole client area.
+    bool HasBars() const { return pictureWidth != width || pictureHeight != height; }
+    // A size in pixels of the 800 by 600 picture, at this picture's size.
+    int Scaled(int size) const;
+    // Clears the bars to black and keeps drawing inside the picture (a
+    // scissor), for a client area with bars; call before clearing a frame.
+    void ClearBars() const;
+
     int width = 0;
     int height = 0;
+    int pictureX = 0; // from the client area's lower-left corner
+    int pictureY = 0;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
 
 private:
     void Teardown();

@@ -8,6 +8,10 @@ struct WindowSettings {
     int height = 600;
     int bits = 32;
     bool fullscreen = false;
+    // Full screen at the display's own resolution, its mode unchanged (the
+    // size above is then not used); otherwise full screen changes the mode
+    // to the size above.
+    bool desktopFullscreen = false;
     // Swap in step with the display; off draws as fast as the machine can.
     bool vsync = true;
 };

@@ -196,6 +196,8 @@ int RunCapture(const CaptureRequest& request)
 
     WindowSettings settings;
     settings.vsync = false;
+    settings.width = request.width;
+    settings.height = request.height;
     VideoWriterSettings video;
     video.width = settings.width;
     video.height = settings.height;

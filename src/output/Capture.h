@@ -23,6 +23,8 @@ struct CaptureRequest {
     std::string start;     // "=ms" or "#bar.beat"; empty: the timeline's start
     std::string end;       // empty: the script's end
     std::string scriptPath = DefaultScriptPath;
+    int width = 800; // even sides: the video stores colour at half size
+    int height = 600;
 };
 
 int RunCapture(const CaptureRequest& request);

@@ -7,6 +7,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -19,6 +20,38 @@ constexpr int KeyframeSeconds = 2;
 // and their files come out about the same size.
 const char* const Preset = "veryfast";
 const char* const Quality = "18";
+
+// H.264 levels: the largest frame (macroblocks) and macroblocks a second each
+// allows, lowest first.
+struct Level {
+    int idc; // 42 is level 4.2
+    long frameBlocks;
+    long blocksPerSecond;
+};
+constexpr Level Levels[] = {{31, 3600, 108000},     {32, 5120, 216000},     {40, 8192, 245760},
+                            {42, 8704, 522240},     {50, 22080, 589824},    {51, 36864, 983040},
+                            {52, 36864, 2073600},   {60, 139264, 4177920},  {61, 139264, 8355840},
+                            {62, 139264, 16711680}};
+
+// Pictures larger than 800 by 600 (1080p, 4K) get the level their size and
+// rate need, and a ceiling on the rate (about 0.2 bits a pixel, with two
+// seconds' buffer) that players and video sites accept; at 800 by 600 and
+// below the quality alone decides, as it always has.
+void SetForSize(AVCodecContext* c, int fps)
+{
+    if (static_cast<long>(c->width) * c->height <= 800L * 600L)
+        return;
+    const long blocks = static_cast<long>((c->width + 15) / 16) * ((c->height + 15) / 16);
+    for (const Level& level : Levels) {
+        if (blocks <= level.frameBlocks && blocks * fps <= level.blocksPerSecond) {
+            c->level = level.idc;
+            break;
+        }
+    }
+    const double bitsPerSecond = 0.2 * c->width * c->height * fps;
+    c->rc_max_rate = static_cast<int64_t>(bitsPerSecond);
+    c->rc_buffer_size = static_cast<int>(std::min(2.0 * bitsPerSecond, 2e9));
+}
 
 } // namespace
 
@@ -52,6 +85,7 @@ bool PlatformVideoTrack::Open(const VideoWriterSettings& s, std::string& error)
     c->color_trc = AVCOL_TRC_BT709;
     if (mux.format->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    SetForSize(c, s.fps);
     AVDictionary* options = nullptr;
     av_dict_set(&options, "preset", Preset, 0);
     av_dict_set(&options, "crf", Quality, 0);

@@ -141,6 +141,22 @@ PlatformWindowHandle PlatformCreateWindow(const char* title, int width, int heig
     return window;
 }
 
+bool PlatformDesktopSize(int& width, int& height)
+{
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+        return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+bool PlatformEnterDesktopFullscreen(PlatformWindowHandle window)
+{
+    return SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window),
+                                   SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
+
 void PlatformDestroyWindow(PlatformWindowHandle window)
 {
     SDL_DestroyWindow(static_cast<SDL_Window*>(window));

@@ -35,6 +35,11 @@ bool PlatformVideoStop();
 // *fullscreen is cleared and a normal window is made.
 PlatformWindowHandle PlatformCreateWindow(const char* title, int width, int height, int bits,
                                           bool* fullscreen);
+// The display's own resolution; false when it cannot be told.
+bool PlatformDesktopSize(int& width, int& height);
+// Covers the display with the window at the display's own resolution,
+// without changing the display mode.
+bool PlatformEnterDesktopFullscreen(PlatformWindowHandle window);
 void PlatformDestroyWindow(PlatformWindowHandle window);
 void PlatformShowWindow(PlatformWindowHandle window);
 void PlatformShowCursor(bool show);
