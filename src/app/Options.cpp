@@ -253,6 +253,7 @@ const char* UsageText()
            "                    H.264 video at 800x600 with the music as AAC\n"
            "    --fps N         frames per second of the video, 1 to 240 (default 60)\n"
            "  --help            show this text\n"
+           "  --new DIR         make a small project to start from in DIR (new or empty)\n"
            "\n"
            "Tools for script authors (no display or sound device needed):\n"
            "  --check [SCRIPT]  load SCRIPT (default data/script.txt) and report each\n"
