@@ -4,6 +4,8 @@
 #include "app/ProjectSetup.h"
 #include "output/Capture.h"
 #include "platform/PlatformWindow.h"
+#include "project/NewProject.h"
+#include "project/ProjectLocation.h"
 #include "scripttools/ScriptTools.h"
 #include "scripttools/TimelineImage.h"
 
@@ -24,6 +26,8 @@ int main(int argc, char** argv)
         std::printf("demo %s\n", DEMO_VERSION);
         return 0;
     }
+    if (!options.newProject.empty())
+        return RunNewProject(options.newProject, BundledProjectFolder(), stdout, stderr);
     std::string error;
     if (!UseProject(options, error)) {
         std::fprintf(stderr, "demo: %s\n", error.c_str());

@@ -267,9 +267,10 @@ TEST(GeneratedModel, ChunkTreeReadsBackAsAMoleculeAboutFourUnitsAcross)
     EXPECT_LT(s.high[2] - s.low[2], s.high[0] - s.low[0]);
 }
 
-std::map<std::string, std::string> ReadTempoFile()
+// The numbers and section bars of a music's sections file.
+std::map<std::string, std::string> ReadTempoFile(const std::string& path)
 {
-    std::ifstream file(Data + "music/nightdrive.txt");
+    std::ifstream file(path);
     std::map<std::string, std::string> values;
     std::string line;
     while (std::getline(file, line)) {
@@ -288,50 +289,16 @@ std::map<std::string, std::string> ReadTempoFile()
     return values;
 }
 
-TEST(GeneratedMusic, LengthLevelsTempoAndAKickOnTheBeat)
-{
-    OggVorbis_File ogg;
-    ASSERT_EQ(ov_fopen((Data + "music/nightdrive.ogg").c_str(), &ogg), 0) << "run tools/setup.sh";
-    const vorbis_info* info = ov_info(&ogg, -1);
-    EXPECT_EQ(info->rate, 44100);
-    EXPECT_EQ(info->channels, 2);
-    const double seconds = ov_time_total(&ogg, -1);
-    EXPECT_GE(seconds, 120.0);
-    EXPECT_LE(seconds, 180.0);
-
-    std::vector<float> mono;
-    mono.reserve(static_cast<size_t>(seconds * 44100) + 4096);
+// A track decoded by libvorbisfile: both channels' peak, and the mix to mono.
+struct DecodedTrack {
+    int rate = 0, channels = 0;
+    double seconds = 0;
     float peak = 0;
-    for (;;) {
-        float** pcm = nullptr;
-        int section = 0;
-        const long n = ov_read_float(&ogg, &pcm, 4096, &section);
-        if (n <= 0)
-            break;
-        for (long i = 0; i < n; ++i) {
-            peak = std::max({peak, std::fabs(pcm[0][i]), std::fabs(pcm[1][i])});
-            mono.push_back((pcm[0][i] + pcm[1][i]) * 0.5f);
-        }
-    }
-    ov_clear(&ogg);
-    EXPECT_LT(peak, 1.0f); // no clipping
-    // Mastered for playback: decoded, at most -1 dBFS (the encoder overshoots
-    // what it is given, so this is checked on what comes out of it).
-    EXPECT_LE(peak, 0.8913f) << 20 * std::log10(peak) << " dBFS";
-    EXPECT_GT(peak, 0.5f);
+    std::vector<float> mono;
 
-    const auto values = ReadTempoFile();
-    ASSERT_EQ(values.count("bpm"), 1u);
-    EXPECT_EQ(values.at("bpm"), "125");
-    EXPECT_EQ(values.at("beats_per_bar"), "4");
-    const double beat = 60.0 / 125.0, bar = beat * 4;
-    const int mainBar = std::stoi(values.at("section main"));
-    const int breakBar = std::stoi(values.at("section break"));
-    const int endBar = std::stoi(values.at("section end"));
-    EXPECT_NEAR(endBar * bar, seconds, 3.0);
-
-    // Low-band energy right after each beat against halfway between beats.
-    auto lowEnergy = [&](double from, double length) {
+    // Low-band energy over length seconds from from.
+    double LowEnergy(double from, double length) const
+    {
         double low = 0, energy = 0;
         const size_t a = static_cast<size_t>(from * 44100), n = static_cast<size_t>(length * 44100);
         for (size_t i = a; i < a + n && i < mono.size(); ++i) {
@@ -339,29 +306,131 @@ TEST(GeneratedMusic, LengthLevelsTempoAndAKickOnTheBeat)
             energy += low * low;
         }
         return energy;
-    };
-    double onBeat = 0, between = 0;
-    for (int b = mainBar * 4; b < breakBar * 4; ++b) {
-        onBeat += lowEnergy(b * beat, 0.08);
-        between += lowEnergy(b * beat + beat / 2, 0.08);
     }
-    EXPECT_GT(onBeat, between * 2.0);
-
-    // A steady level through the main parts; an ending, not a stop.
-    auto rms = [&](double from, double length) {
+    double Rms(double from, double length) const
+    {
         double sum = 0;
         const size_t a = static_cast<size_t>(from * 44100), n = static_cast<size_t>(length * 44100);
         for (size_t i = a; i < a + n; ++i)
             sum += mono[i] * mono[i];
         return std::sqrt(sum / static_cast<double>(n));
-    };
-    const double mainLevel = rms(mainBar * bar, 8 * bar);
+    }
+};
+
+bool Decode(const std::string& path, DecodedTrack& track)
+{
+    OggVorbis_File ogg;
+    if (ov_fopen(path.c_str(), &ogg) != 0)
+        return false;
+    const vorbis_info* info = ov_info(&ogg, -1);
+    track.rate = static_cast<int>(info->rate);
+    track.channels = info->channels;
+    track.seconds = ov_time_total(&ogg, -1);
+    track.mono.reserve(static_cast<size_t>(track.seconds * 44100) + 4096);
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&ogg, &pcm, 4096, &section);
+        if (n <= 0)
+            break;
+        for (long i = 0; i < n; ++i) {
+            track.peak = std::max({track.peak, std::fabs(pcm[0][i]), std::fabs(pcm[1][i])});
+            track.mono.push_back((pcm[0][i] + pcm[1][i]) * 0.5f);
+        }
+    }
+    ov_clear(&ogg);
+    return true;
+}
+
+// On the beats from bar to bar, low-band energy right after each beat
+// against halfway between beats.
+void KickEnergy(const DecodedTrack& track, double beat, int fromBar, int toBar, double& onBeat,
+                double& between)
+{
+    onBeat = between = 0;
+    for (int b = fromBar * 4; b < toBar * 4; ++b) {
+        onBeat += track.LowEnergy(b * beat, 0.08);
+        between += track.LowEnergy(b * beat + beat / 2, 0.08);
+    }
+}
+
+// Stereo at 44.1 kHz, no clipping, and mastered for playback: decoded, at
+// most -1 dBFS (the encoder overshoots what it is given, so this is checked
+// on what comes out of it).
+void ExpectPlaybackLevel(const DecodedTrack& track)
+{
+    EXPECT_EQ(track.rate, 44100);
+    EXPECT_EQ(track.channels, 2);
+    EXPECT_LT(track.peak, 1.0f);
+    EXPECT_LE(track.peak, 0.8913f) << 20 * std::log10(track.peak) << " dBFS";
+    EXPECT_GT(track.peak, 0.5f);
+}
+
+TEST(GeneratedMusic, LengthLevelsTempoAndAKickOnTheBeat)
+{
+    DecodedTrack track;
+    ASSERT_TRUE(Decode(Data + "music/nightdrive.ogg", track)) << "run tools/setup.sh";
+    ExpectPlaybackLevel(track);
+    EXPECT_GE(track.seconds, 120.0);
+    EXPECT_LE(track.seconds, 180.0);
+
+    const auto values = ReadTempoFile(Data + "music/nightdrive.txt");
+    ASSERT_EQ(values.count("bpm"), 1u);
+    EXPECT_EQ(values.at("bpm"), "125");
+    EXPECT_EQ(values.at("beats_per_bar"), "4");
+    const double beat = 60.0 / 125.0, bar = beat * 4;
+    const int mainBar = std::stoi(values.at("section main"));
+    const int breakBar = std::stoi(values.at("section break"));
+    const int endBar = std::stoi(values.at("section end"));
+    EXPECT_NEAR(endBar * bar, track.seconds, 3.0);
+
+    double onBeat, between;
+    KickEnergy(track, beat, mainBar, breakBar, onBeat, between);
+    EXPECT_GT(onBeat, between * 2.0);
+
+    // A steady level through the main parts; an ending, not a stop.
+    const double mainLevel = track.Rms(mainBar * bar, 8 * bar);
     for (const char* name : {"section main2", "section finale"}) {
-        const double level = rms(std::stoi(values.at(name)) * bar, 8 * bar);
+        const double level = track.Rms(std::stoi(values.at(name)) * bar, 8 * bar);
         EXPECT_GT(level, mainLevel * 0.6) << name;
         EXPECT_LT(level, mainLevel * 1.7) << name;
     }
-    EXPECT_LT(rms(seconds - 0.5, 0.45), mainLevel * 0.1);
+    EXPECT_LT(track.Rms(track.seconds - 0.5, 0.45), mainLevel * 0.1);
+}
+
+// The short track of a new project: its sections file gives the tempo its
+// script's LoadMusic line uses, the kicks come where the sections say (a new
+// project's pulses start with them), and it ends in silence.
+TEST(GeneratedMusic, StarterTrackKicksFromItsGrooveSection)
+{
+    DecodedTrack track;
+    ASSERT_TRUE(Decode(Data + "music/starter.ogg", track)) << "run tools/setup.sh";
+    ExpectPlaybackLevel(track);
+
+    const auto values = ReadTempoFile(Data + "music/starter.txt");
+    ASSERT_EQ(values.count("bpm"), 1u);
+    EXPECT_EQ(values.at("bpm"), "120");
+    EXPECT_EQ(values.at("beats_per_bar"), "4");
+    EXPECT_EQ(values.at("ms_per_bar"), "2000");
+    const double beat = 0.5, bar = 2.0;
+    ASSERT_EQ(values.count("section groove"), 1u);
+    ASSERT_EQ(values.count("section ending"), 1u);
+    const int grooveBar = std::stoi(values.at("section groove"));
+    const int endingBar = std::stoi(values.at("section ending"));
+    const int endBar = std::stoi(values.at("section end"));
+    EXPECT_EQ(endBar, 16);
+    EXPECT_NEAR(endBar * bar, track.seconds, 1.5);
+
+    double onBeat, between, introOnBeat, introBetween;
+    KickEnergy(track, beat, grooveBar, endingBar, onBeat, between);
+    EXPECT_GT(onBeat, between * 2.0);
+    KickEnergy(track, beat, 0, grooveBar, introOnBeat, introBetween);
+    EXPECT_LT(introOnBeat / grooveBar, onBeat / (endingBar - grooveBar) * 0.2)
+        << "a kick in the intro";
+    // One last kick on the ending's downbeat.
+    EXPECT_GT(track.LowEnergy(endingBar * bar, 0.08),
+              track.LowEnergy(endingBar * bar + beat, 0.08) * 2);
+    EXPECT_LT(track.Rms(track.seconds - 0.5, 0.45), track.Rms(grooveBar * bar, 4 * bar) * 0.1);
 }
 
 } // namespace

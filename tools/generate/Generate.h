@@ -1,6 +1,7 @@
 // The generator of the presentation's material: pictures, clips, the model
-// and the music, written under an output folder (normally data/). Every
-// part is made from code alone, the same bytes on every run.
+// and the music (the presentation's, and the short track a new project
+// starts with), written under an output folder (normally data/). Every part
+// is made from code alone, the same bytes on every run.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@ bool GeneratePictures(const std::string& dataDir);
 bool GenerateClips(const std::string& dataDir);
 bool GenerateModel(const std::string& dataDir);
 bool GenerateMusic(const std::string& dataDir);
+// The short track a new project starts with (data/music/starter.ogg).
+bool GenerateStarterMusic(const std::string& dataDir);
 
 // A small deterministic generator for textures and noise (not the effects' one).
 class NoiseSource {

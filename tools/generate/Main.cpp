@@ -51,6 +51,6 @@ int main(int argc, char** argv)
     if (ok && wanted("model"))
         ok = GenerateModel(dataDir);
     if (ok && wanted("music"))
-        ok = GenerateMusic(dataDir);
+        ok = GenerateMusic(dataDir) && GenerateStarterMusic(dataDir);
     return ok ? 0 : 1;
 }
