@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Asked for full screen on a display that has no 800x600 mode, the demo
-# silently opens a normal 800x600 window at the top-left corner; closing it
+# Asked for full screen at 800x600 (a size asked for changes the display's
+# mode; without one, full screen takes the display's own size) on a display
+# that has no 800x600 mode, the demo silently opens a normal 800x600 window
+# at the top-left corner; closing it
 # (what a window manager sends for the close button) ends the run without a
 # message and with status 0.
 set -u
@@ -8,7 +10,7 @@ source "$(dirname "$0")/lib.bash"
 demo="$1"
 helpers="$2"
 require_display
-start_demo "$demo" --batch --fullscreen
+start_demo "$demo" --batch --fullscreen --size 800x600
 wid=$(find_demo_window "$pid")
 [ -n "$wid" ] || { echo "FAIL: no window appeared"; exit 1; }
 if ! xdpyinfo 2>/dev/null | grep -q 'dimensions: *800x600 '; then
