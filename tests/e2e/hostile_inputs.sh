@@ -30,7 +30,8 @@ row() { # name, expected status, text expected on stderr (grep -F), setup...
   shift 3
   fresh
   "$@" || fail "$name: setup"
-  (cd "$tmp/run" && env -u DISPLAY "$demo" --headless --fixed-step 5000 --end =10000 \
+  # Drawn small: what a row looks at is the status and the words.
+  (cd "$tmp/run" && env -u DISPLAY "$demo" --headless --size 160x120 --fixed-step 5000 --end =10000 \
     >/dev/null 2>"$tmp/err")
   local got=$?
   [ "$got" = "$status" ] || { cat "$tmp/err"; fail "$name: status $got, not $status"; }
@@ -137,18 +138,23 @@ interlaced.png data/png/eye.png #2 0.001
 h264.avi data/avi/avi_hand.avi #32.2 0.1
 FORMS
 
-# Clips cut short while they play: the run goes on to its end.
+# Clips cut short while they play: the run goes on to its end. The clips
+# are cut once the timeline's first frame is written, with most of the run
+# still to come.
 fresh
 for clip in "$tmp"/run/data/avi/*.avi; do cp --remove-destination "$(readlink -f "$clip")" "$clip"; done
-(cd "$tmp/run" && exec env -u DISPLAY "$demo" --headless --fixed-step 16 --start '#32' --end '#37' \
-  >/dev/null 2>"$tmp/err") &
+(cd "$tmp/run" && exec env -u DISPLAY "$demo" --headless --size 320x240 --fixed-step 16 --start '#32' \
+  --end '#37' --frames-to "$tmp/cut" >/dev/null 2>"$tmp/err") &
 player=$!
-sleep 2
+for ((wait = 0; wait < 600; ++wait)); do [ ! -e "$tmp/cut/000001.png" ] || break; sleep 0.1; done
 kill -0 "$player" 2>/dev/null || fail "clips cut short: the run ended before the cut"
 for clip in "$tmp"/run/data/avi/*.avi; do truncate -s 3000 "$clip"; done
+played=$(ls "$tmp/cut" | wc -l)
 wait "$player"
 status=$?
 [ "$status" = 0 ] || { cat "$tmp/err"; fail "clips cut short while they play: status $status"; }
+[ "$(ls "$tmp/cut" | wc -l)" -gt $((played + 100)) ] ||
+  fail "clips cut short: the cut came too late ($played of $(ls "$tmp/cut" | wc -l) frames)"
 echo "ok: clips cut short while they play"
 
 # Writing frames where nothing can be written.
