@@ -6,6 +6,7 @@
 #include "platform/PlatformWindow.h"
 #include "project/NewProject.h"
 #include "project/ProjectLocation.h"
+#include "scripttools/RunRange.h"
 #include "scripttools/ScriptTools.h"
 #include "scripttools/TimelineImage.h"
 
@@ -39,6 +40,15 @@ int main(int argc, char** argv)
         return RunCheck(options.scriptPath.c_str(), stderr);
     if (options.trace)
         return RunTrace(TraceRequestOf(options), stdout, stderr);
+    // A range that holds no frame is refused before a window opens or a
+    // file is written.
+    const std::string empty = EmptyRangeMessage(
+        ReadRunRange(options.scriptPath.c_str(), options.start, options.end), options.start,
+        options.end);
+    if (!empty.empty()) {
+        std::fprintf(stderr, "demo: %s\n", empty.c_str());
+        return 1;
+    }
     const int status =
         options.capture.empty() ? RunDemo(options) : RunCapture(CaptureRequestOf(options));
     // Ended by Ctrl-C or a TERM signal: the run closed down as for Escape

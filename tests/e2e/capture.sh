@@ -79,6 +79,9 @@ unknown extension|--capture $tmp/bad.avi
 no extension|--capture $tmp/bad.
 fps 0|--capture $tmp/bad.mp4 --fps 0
 fps 1000|--capture $tmp/bad.mp4 --fps 1000
+start past the end|--capture $tmp/bad.mp4 --start =99999999
+start after end|--capture $tmp/bad.mp4 --start =2000 --end =1000
+frames from past the end|--headless --frames-to $tmp/bad.frames --start =99999999
 CASES
 # Ctrl-C part way through the presentation: a complete, shorter video. (A
 # command in the foreground of a script keeps SIGINT; one sent with & would not.)
