@@ -8,12 +8,13 @@
 
 #include "effects/Effect.h"
 #include "model/Model3DS.h"
+#include "script/SceneNeeds.h"
 
 class Texture;
 
 class MoleculeEffect : public Effect {
 public:
-    static constexpr const char* ModelPath = "data/3ds/molecyle.3ds";
+    static constexpr const char* ModelPath = ModelFilePath;
 
     virtual ~MoleculeEffect() = default;
     int Init() override;

@@ -14,9 +14,7 @@ constexpr int InvertOnSyncFlag = 1;
 
 } // namespace
 
-const char* const PostProcessEffect::ProgramFiles[ProgramCount] = {
-    "data/cg/frag_test.cg",   "data/cg/frag_zoom.cg",        "data/cg/frag_wave.cg",
-    "data/cg/frag_invert.cg", "data/cg/frag_wave_invert.cg", "data/cg/frag_contrast.cg"};
+const char* const (&PostProcessEffect::ProgramFiles)[ProgramCount] = ProgramFilePaths;
 
 int PostProcessEffect::Init()
 {

@@ -11,6 +11,7 @@
 
 #include "effects/Effect.h"
 #include "gl/CgShader.h"
+#include "script/SceneNeeds.h"
 #include "textures/RawTexture.h"
 
 class Texture;
@@ -21,7 +22,7 @@ public:
     static constexpr int InvertProgram = 3;
     static constexpr int StillWaveProgram = 2; // its phase stays at 0
     static constexpr int CopySide = 512;
-    static const char* const ProgramFiles[ProgramCount];
+    static const char* const (&ProgramFiles)[ProgramCount];
 
     PostProcessEffect() = default;
     virtual ~PostProcessEffect() = default;

@@ -7,6 +7,7 @@
 #include "platform/PlatformPng.h"
 #include "platform/PlatformProject.h"
 #include "platform/PlatformVideo.h"
+#include "script/SceneNeeds.h"
 #include "script/Script.h"
 #include "sound/VelSounds.h"
 #include "textures/TextureManager.h"
@@ -50,9 +51,11 @@ void CheckingHost::AssetError(const std::string& message)
     LineError(message.c_str(), script.LineNumber(), script.CurrentLine().c_str());
 }
 
-void CheckingHost::LoadImage(TextureManager*, const char*, const char* name)
+void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* name)
 {
     const std::string extension = TextureManager::Extension(name);
+    if (extension == "png" || extension == "avi")
+        handles.push_back(handle);
     const std::string file = InProject(name);
     const char* path = file.c_str();
     if (extension == "png") {
@@ -94,6 +97,31 @@ void CheckingHost::LoadMusic(const char* name)
             AssetError(std::string("Broken music file ") + path + ": " + error + " (" + prefix +
                        VelSounds::ErrorDescription(AudioErrorFileForm) + ")");
     }
+}
+
+void CheckingHost::CheckSceneNeeds()
+{
+    for (int scene = 0; scene < SceneCount; ++scene)
+        for (const char* handle : SceneHandles(scene))
+            if (std::find(handles.begin(), handles.end(), handle) == handles.end()) {
+                std::fprintf(out,
+                             "%s:0: Scene %d (%s) needs a picture loaded as \"%s\": no "
+                             "LoadImage line loads it\n",
+                             scriptPath.c_str(), scene, SceneName(scene), handle);
+                ++problems;
+            }
+    const auto need = [this](const char* path, const char* who) {
+        const std::string file = InProject(path);
+        if (files.Readable(file.c_str()))
+            return;
+        std::fprintf(out, "%s:0: Cannot open %s, which %s\n", scriptPath.c_str(), file.c_str(),
+                     who);
+        ++problems;
+    };
+    need(LoadingPicturePath, "the loading screen shows");
+    for (const char* program : ProgramFilePaths)
+        need(program, "scene 5 (post-processing) runs");
+    need(ModelFilePath, "scene 2 (molecule) draws");
 }
 
 // Opened and its first frame decoded, as the eye montage would show it.

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class Script;
 
@@ -37,6 +38,12 @@ public:
     // files are only looked at (quick enough for every save of --edit).
     void DecodeAssets(bool on) { decodeAssets = on; }
 
+    // After a reading: reports, as problems of the file as a whole (line 0),
+    // every handle a scene will look up that no LoadImage line loaded, and
+    // every fixed file of the effects (the loading picture, the programs, the
+    // model) that cannot be opened in the project.
+    void CheckSceneNeeds();
+
 private:
     void AssetError(const std::string& message);
     void CheckClip(const char* path);
@@ -48,5 +55,6 @@ private:
     int problems = 0;
     char title[TitleCapacity] = "Demo";
     std::string musicPath;
+    std::vector<std::string> handles; // loaded by a LoadImage line of a known kind
     bool decodeAssets = false;
 };

@@ -100,6 +100,7 @@ int RunCheck(const char* scriptPath, std::FILE* err)
     host.DecodeAssets(true);
     if (!LoadChecked(*script, host, scriptPath, err))
         return 1;
+    host.CheckSceneNeeds();
     return host.Problems() == 0 ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 
 #include "effects/Effect.h"
 #include "effects/Random.h"
+#include "script/SceneNeeds.h"
 #include "show/Globals.h"
 #include "show/LoadingScreen.h"
 #include "sound/VelSounds.h"
@@ -33,13 +34,21 @@ void Demo::AddEffect(Effect* effect)
 int Demo::Init()
 {
     LoadingScreen loading(window);
-    loading.Load("data/png/load.png"); // a missing picture stops nothing
+    loading.Load(LoadingPicturePath); // a missing picture stops nothing
     loading.FadeIn();
     if (!script.Load(scriptPath, &textures)) {
         if (script.LineNumber() == 0) // nothing was read: the file is not there
             std::fprintf(stderr, "%s: cannot open the script file\n", scriptPath);
         return 1;
     }
+    // Every handle a scene will look up and the script did not load, all at
+    // once: the first effect that misses one stops the run, and a script
+    // should not have to be fixed one handle a run.
+    for (int scene = 0; scene < effectCount && scene < SceneCount; ++scene)
+        for (const char* handle : SceneHandles(scene))
+            if (!textures.Get(handle))
+                std::fprintf(stderr, "demo: scene %d (%s) needs a picture loaded as \"%s\"\n",
+                             scene, SceneName(scene), handle);
     for (int i = 0; i < effectCount; ++i) {
         effects[i]->textures = &textures;
         if (effects[i]->Init() != 0)

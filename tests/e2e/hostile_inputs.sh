@@ -54,7 +54,9 @@ truncate_file() { cp --remove-destination "$(readlink -f "$tmp/run/$1")" "$tmp/r
 
 row "script missing" 1 "data/script.txt: cannot open the script file" rm "$tmp/run/data/script.txt"
 row "script is a folder" 1 "data/script.txt: cannot open the script file" script_folder
-row "script empty" 1 "no picture is loaded as" replace data/script.txt ""
+# Every missing handle is named at once, the last scene's too, though the
+# first scene that misses one stops the run.
+row "script empty" 1 'scene 5 (post-processing) needs a picture loaded as "noise"' replace data/script.txt ""
 row "script with CRLF line ends" 0 "" crlf
 row "script without a final newline" 0 "" no_final_newline
 row "script with NUL bytes" 0 "" nul_bytes

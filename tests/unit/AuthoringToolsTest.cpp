@@ -2,6 +2,7 @@
 #include "app/Options.h"
 #include "app/ProjectSetup.h"
 #include "platform/PlatformPng.h"
+#include "script/SceneNeeds.h"
 #include "scripttools/ScriptTools.h"
 #include "unit/StreamText.h"
 
@@ -110,11 +111,52 @@ TEST(CheckTool, CleanScriptAndSoundAssetsPass)
     const std::uint8_t pixels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
     ASSERT_TRUE(PlatformWritePng(picture.c_str(), 2, 2, pixels));
     const std::string music = WriteWav("song.wav");
-    const std::string text =
+    std::string text =
         "LoadImage pic " + picture + "\nLoadMusic " + music + " 125 4\n=0 Set scene.0.RUN\n";
+    // Every handle the scenes look up, so that all of them can start.
+    for (int scene = 0; scene < SceneCount; ++scene)
+        for (const char* handle : SceneHandles(scene))
+            text += std::string("LoadImage ") + handle + " " + picture + "\n";
     const Output r = RunTool({"--check", WriteScript("clean.txt", text)});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
+}
+
+// A script that reads cleanly but leaves scenes without their pictures, in a
+// project without the effects' fixed files: every missing one is named in
+// one pass, with the scene that needs it, and the check fails.
+TEST(CheckTool, EveryMissingHandleAndFixedFileIsNamedAtOnce)
+{
+    const std::string picture = ::testing::TempDir() + "pic.png";
+    const std::uint8_t pixels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    ASSERT_TRUE(PlatformWritePng(picture.c_str(), 2, 2, pixels));
+    const std::string folder = ::testing::TempDir() + "bare/data";
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    std::string text;
+    for (int scene = 0; scene < SceneCount; ++scene)
+        for (const char* handle : SceneHandles(scene))
+            if (std::string(handle) != "eye" && std::string(handle) != "metal")
+                text += std::string("LoadImage ") + handle + " " + picture + "\n";
+    std::FILE* file = std::fopen((folder + "/script.txt").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+    const Output r = RunTool({"--check", folder + "/script.txt"});
+    EXPECT_EQ(r.status, 1);
+    const std::string script = folder + "/script.txt:0: ";
+    const std::string project = ::testing::TempDir() + "bare/";
+    for (const std::string& expected :
+         {script +
+              "Scene 2 (molecule) needs a picture loaded as \"metal\": no LoadImage line loads it",
+          script +
+              "Scene 3 (eye montage) needs a picture loaded as \"eye\": no LoadImage line loads it",
+          script + "Cannot open " + project + "data/png/load.png, which the loading screen shows",
+          script + "Cannot open " + project +
+              "data/cg/frag_wave.cg, which scene 5 (post-processing) runs",
+          script + "Cannot open " + project +
+              "data/3ds/molecyle.3ds, which scene 2 (molecule) draws"})
+        EXPECT_NE(r.err.find(expected + "\n"), std::string::npos) << expected << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2 + 1 + ProgramFileCount + 1) << r.err;
 }
 
 // The check reads pictures, opens clips and decodes the music as playing
