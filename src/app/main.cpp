@@ -42,9 +42,9 @@ int main(int argc, char** argv)
         return RunTrace(TraceRequestOf(options), stdout, stderr);
     // A range that holds no frame is refused before a window opens or a
     // file is written.
-    const std::string empty = EmptyRangeMessage(
-        ReadRunRange(options.scriptPath.c_str(), options.start, options.end), options.start,
-        options.end);
+    const std::string empty =
+        EmptyRangeMessage(ReadRunRange(options.scriptPath.c_str(), options.start, options.end),
+                          options.start, options.end);
     if (!empty.empty()) {
         std::fprintf(stderr, "demo: %s\n", empty.c_str());
         return 1;
