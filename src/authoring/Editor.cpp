@@ -115,8 +115,18 @@ void Editor::Press(int key, bool shift)
 int Editor::Frame()
 {
     Keyboard& keyboard = GetKeyboard();
-    for (int key = 0; keyboard.TakePress(key);)
-        Press(key, keyboard.IsKeyDown(EditKeyShift));
+    // Shift as it was when each key went down: a quick Shift+Right under
+    // load is still a beat.
+    // Escape tapped between two frames ends the run as a held one does (the
+    // run loop sees only keys still held).
+    bool shifted = false;
+    bool escaped = false;
+    for (int key = 0; keyboard.TakePress(key, shifted);) {
+        escaped = escaped || key == VirtualKeyEscape;
+        Press(key, shifted);
+    }
+    if (escaped)
+        return FrameStop;
 
     const unsigned ticks = PlatformTicks();
     if (PlatformFileChanged(watch.get())) {

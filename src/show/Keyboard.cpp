@@ -1,6 +1,8 @@
 // Key-down state.
 #include "show/Keyboard.h"
 
+#include "platform/PlatformMessage.h"
+
 namespace {
 
 bool InRange(int key) { return key >= 0 && key <= 255; }
@@ -22,8 +24,11 @@ void Keyboard::KeyDown(int key)
         return;
     down[key] = true;
     anyKey = true;
-    if (pressCount < PressCapacity)
-        presses[(pressFirst + pressCount++) % PressCapacity] = key;
+    if (pressCount < PressCapacity) {
+        const int slot = (pressFirst + pressCount++) % PressCapacity;
+        presses[slot] = key;
+        pressShifted[slot] = down[VirtualKeyShift];
+    }
 }
 
 void Keyboard::KeyUp(int key)
@@ -36,9 +41,16 @@ bool Keyboard::IsKeyDown(int key) const { return InRange(key) && down[key]; }
 
 bool Keyboard::TakePress(int& key)
 {
+    bool shifted = false;
+    return TakePress(key, shifted);
+}
+
+bool Keyboard::TakePress(int& key, bool& shifted)
+{
     if (pressCount == 0)
         return false;
     key = presses[pressFirst];
+    shifted = pressShifted[pressFirst];
     pressFirst = (pressFirst + 1) % PressCapacity;
     --pressCount;
     return true;

@@ -1,5 +1,7 @@
 // Which keys are held, by Windows virtual-key code (0 to 255), fed by the
-// window procedure and read by the run loop. Never cleared while running.
+// window procedure and read by the run loop, and the presses since they were
+// last taken, so that a tap shorter than a frame still counts where presses
+// are read (the authoring mode). Never cleared while running.
 // Does not: read the window system (the window procedure feeds it) or
 // repeat keys.
 #pragma once
@@ -20,12 +22,15 @@ public:
     // PressCapacity presses since the last call are kept; later ones are
     // dropped until presses are taken again.
     bool TakePress(int& key);
+    // The same, with whether Shift was held when the key went down.
+    bool TakePress(int& key, bool& shifted);
 
 private:
     static constexpr int PressCapacity = 16;
     bool down[256];
     bool anyKey;
     int presses[PressCapacity];
+    bool pressShifted[PressCapacity];
     int pressFirst;
     int pressCount;
 };

@@ -8,6 +8,8 @@
 #include "effects/Random.h"
 #include "gl/GLWindow.h"
 #include "show/Demo.h"
+#include "show/Globals.h"
+#include "show/Keyboard.h"
 #include "show/Presentation.h"
 
 #include <algorithm>
@@ -182,6 +184,27 @@ TEST_F(EditorTest, KeysMoveByBarsAndBeats)
     EXPECT_LE(script.Now() + 480, afterPage);
     editor->Press(EditKeyHome, false);
     EXPECT_EQ(script.Now(), 0u);
+}
+
+// Keys tapped between two frames, under load, as the window delivers them:
+// Shift+Right still moves by a beat, and Escape still ends the run.
+TEST_F(EditorTest, TapsBetweenTwoFramesStillCount)
+{
+    Frames(2);
+    Keyboard& keyboard = GetKeyboard();
+    keyboard.Reset();
+    const unsigned before = demo->Timeline().Now();
+    keyboard.KeyDown(EditKeyShift);
+    keyboard.KeyDown(EditKeyRight);
+    keyboard.KeyUp(EditKeyRight);
+    keyboard.KeyUp(EditKeyShift);
+    EXPECT_EQ(editor->Frame(), FrameContinue);
+    EXPECT_GE(demo->Timeline().Now(), before + 480);
+    EXPECT_LT(demo->Timeline().Now(), before + 480 + 2 * 17);
+    keyboard.KeyDown(VirtualKeyEscape);
+    keyboard.KeyUp(VirtualKeyEscape);
+    EXPECT_FALSE(keyboard.IsKeyDown(VirtualKeyEscape));
+    EXPECT_EQ(editor->Frame(), FrameStop);
 }
 
 } // namespace

@@ -35,6 +35,30 @@ TEST(Keyboard, PressAndReleaseInOnePumpLeavesKeyUpButCountsAsPress)
     keyboard.KeyUp(27);
     EXPECT_FALSE(keyboard.IsKeyDown(27));
     EXPECT_TRUE(keyboard.TakeAnyKey());
+    int key = 0;
+    ASSERT_TRUE(keyboard.TakePress(key));
+    EXPECT_EQ(key, 27);
+}
+
+// Shift as it was when each key went down, however late the press is taken.
+TEST(Keyboard, APressKeepsWhetherShiftWasHeld)
+{
+    Keyboard keyboard;
+    keyboard.KeyDown(0x10); // Shift
+    keyboard.KeyDown(0x27); // Right, with Shift
+    keyboard.KeyUp(0x27);
+    keyboard.KeyUp(0x10);
+    keyboard.KeyDown(0x25); // Left, without
+    int key = 0;
+    bool shifted = false;
+    ASSERT_TRUE(keyboard.TakePress(key, shifted));
+    EXPECT_EQ(key, 0x10);
+    ASSERT_TRUE(keyboard.TakePress(key, shifted));
+    EXPECT_EQ(key, 0x27);
+    EXPECT_TRUE(shifted);
+    ASSERT_TRUE(keyboard.TakePress(key, shifted));
+    EXPECT_EQ(key, 0x25);
+    EXPECT_FALSE(shifted);
 }
 
 TEST(Keyboard, ResetClearsEverything)
