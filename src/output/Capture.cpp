@@ -226,6 +226,7 @@ int RunCapture(const CaptureRequest& request)
         Presentation effects;
         effects.AddTo(demo);
         demo.SetBounds(request.start, request.end);
+        demo.ShowLoading(false); // never in the video: no time spent drawing it
         CaptureRun run(demo, writer.get(), request.fps);
         code = RunApplication(run, EndOnEscape, run);
         if (const char* text = RunResultMessage(code))

@@ -34,8 +34,10 @@ void Demo::AddEffect(Effect* effect)
 int Demo::Init()
 {
     LoadingScreen loading(window);
-    loading.Load(LoadingPicturePath); // a missing picture stops nothing
-    loading.FadeIn();
+    if (loadingShown) {
+        loading.Load(LoadingPicturePath); // a missing picture stops nothing
+        loading.FadeIn();
+    }
     if (!script.Load(scriptPath, &textures)) {
         if (script.LineNumber() == 0) // nothing was read: the file is not there
             std::fprintf(stderr, "%s: cannot open the script file\n", scriptPath);
@@ -54,7 +56,8 @@ int Demo::Init()
         if (effects[i]->Init() != 0)
             return 1;
     }
-    loading.FadeOut();
+    if (loadingShown)
+        loading.FadeOut();
     if (sounds)
         sounds->Play();
     lastTime = TimeMs();

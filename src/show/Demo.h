@@ -49,6 +49,9 @@ public:
     static constexpr unsigned long PrerollFrames = 60;
     void SetBounds(const std::string& start, const std::string& end);
     void SetSchedule(const FrameSchedule& frames) { schedule = frames; }
+    // Whether Init shows the loading screen's fades (on by default); a run
+    // that nobody watches while it loads, such as a capture, leaves them out.
+    void ShowLoading(bool shown) { loadingShown = shown; }
 
     // One frame of dt milliseconds: drawn, or with only its state moved on.
     enum StepMode { StepDraw, StepSilent };
@@ -93,6 +96,7 @@ private:
     std::string startText;
     std::string endText;
     unsigned endBound = 0;
+    bool loadingShown = true;
     bool hasEndBound = false;
     unsigned long framesSkipped = 0;
     bool paused = false;
