@@ -13,6 +13,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -249,6 +250,38 @@ bool Open(Decoder& d, const char* path, std::string& error)
 }
 
 } // namespace
+
+bool PlatformAudioLengthMs(const char* path, unsigned& lengthMs)
+{
+    av_log_set_level(AV_LOG_QUIET);
+    Decoder d;
+    std::string reason;
+    if (!Open(d, path, reason))
+        return false;
+    const AVStream* stream = d.format->streams[d.stream];
+    double seconds = -1.0;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        seconds = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
+    else if (d.format->duration != AV_NOPTS_VALUE && d.format->duration > 0)
+        seconds = static_cast<double>(d.format->duration) / AV_TIME_BASE;
+    if (seconds < 0.0 || seconds > 4e6)
+        return false;
+    lengthMs = static_cast<unsigned>(seconds * 1000.0 + 0.5);
+    return true;
+}
+
+std::string MusicEndsEarly(const char* path, unsigned endMs)
+{
+    unsigned lengthMs = 0;
+    if (!PlatformAudioLengthMs(path, lengthMs) || lengthMs >= endMs)
+        return {};
+    const auto clock = [](unsigned ms) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%u:%02u", ms / 60000, ms / 1000 % 60);
+        return std::string(text);
+    };
+    return "the music ends at " + clock(lengthMs) + "; the script ends at " + clock(endMs);
+}
 
 bool PlatformDecodeAudio(const char* path, unsigned startMs, unsigned lengthMs, int rate,
                          int channels, std::vector<std::int16_t>& out, std::string& error)

@@ -16,3 +16,10 @@
 // sound; out then holds silence of the same length.
 bool PlatformDecodeAudio(const char* path, unsigned startMs, unsigned lengthMs, int rate,
                          int channels, std::vector<std::int16_t>& out, std::string& error);
+// How long the music at path lasts, in ms, as its container tells (for an
+// Ogg file cut short, where its last page ends); false when the file cannot
+// be read as sound or does not say.
+bool PlatformAudioLengthMs(const char* path, unsigned& lengthMs);
+// "the music ends at 1:13; the script ends at 2:27" when the music at path
+// (as opened) ends before endMs, else "".
+std::string MusicEndsEarly(const char* path, unsigned endMs);

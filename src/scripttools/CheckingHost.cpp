@@ -81,6 +81,8 @@ void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* na
 void CheckingHost::LoadMusic(const char* name)
 {
     musicPath = InProject(name);
+    musicLine = script.LineNumber();
+    musicLineText = script.CurrentLine();
     const char* path = musicPath.c_str();
     const std::string prefix = "Error in VelSounds::LoadStream: ";
     if (!files.Readable(path))
@@ -122,6 +124,12 @@ void CheckingHost::CheckSceneNeeds()
     for (const char* program : ProgramFilePaths)
         need(program, "scene 5 (post-processing) runs");
     need(ModelFilePath, "scene 2 (molecule) draws");
+    // Readable but short: the run plays on in silence. A warning, not a problem.
+    const std::string early =
+        musicPath.empty() ? std::string() : MusicEndsEarly(musicPath.c_str(), script.EndTime());
+    if (!early.empty())
+        std::fprintf(out, "%s:%d: warning: %s: %s\n    %s\n", scriptPath.c_str(), musicLine,
+                     musicPath.c_str(), early.c_str(), musicLineText.c_str());
 }
 
 // Opened and its first frame decoded, as the eye montage would show it.

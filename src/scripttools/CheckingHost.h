@@ -55,6 +55,8 @@ private:
     int problems = 0;
     char title[TitleCapacity] = "Demo";
     std::string musicPath;
+    int musicLine = 0; // the LoadMusic line, for a warning about the music
+    std::string musicLineText;
     std::vector<std::string> handles; // loaded by a LoadImage line of a known kind
     bool decodeAssets = false;
 };

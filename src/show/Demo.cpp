@@ -3,6 +3,8 @@
 
 #include "effects/Effect.h"
 #include "effects/Random.h"
+#include "platform/PlatformAudioDecode.h"
+#include "platform/PlatformProject.h"
 #include "script/SceneNeeds.h"
 #include "show/Globals.h"
 #include "show/LoadingScreen.h"
@@ -42,6 +44,13 @@ int Demo::Init()
         if (script.LineNumber() == 0) // nothing was read: the file is not there
             std::fprintf(stderr, "%s: cannot open the script file\n", scriptPath);
         return 1;
+    }
+    // Music cut short plays on in silence: say so once, at the start.
+    if (!host.MusicPath().empty()) {
+        const std::string music = InProject(host.MusicPath().c_str());
+        const std::string early = MusicEndsEarly(music.c_str(), script.EndTime());
+        if (!early.empty())
+            std::fprintf(stderr, "%s: %s\n", music.c_str(), early.c_str());
     }
     // Every handle a scene will look up and the script did not load, all at
     // once: the first effect that misses one stops the run, and a script

@@ -73,6 +73,12 @@ row "clip missing" 0 "Error: Failed to open an AVI stream" rm "$tmp/run/data/avi
 row "clip not a video" 0 "data/avi/avi_hand.avi:" replace data/avi/avi_hand.avi "not a clip"
 row "clip truncated" 0 "" truncate_file data/avi/avi_hand.avi 3000
 row "music missing" 0 "Error in VelSounds::LoadStream: The file could not be opened." rm "$tmp/run/data/music/nightdrive.ogg"
+row "music cut short" 0 "data/music/nightdrive.ogg: the music ends at 1:09; the script ends at 2:25" \
+  truncate_file data/music/nightdrive.ogg 1000000
+(cd "$tmp/run" && "$demo" --check data/script.txt >"$tmp/err" 2>&1)
+[ $? = 0 ] && grep -qF "data/script.txt:46: warning: data/music/nightdrive.ogg: the music ends at 1:09" "$tmp/err" ||
+  { cat "$tmp/err"; fail "--check says nothing of music cut short"; }
+echo "ok: --check warns of music cut short"
 row "music not audio" 0 "data/music/nightdrive.ogg: cannot play this music" replace data/music/nightdrive.ogg "not audio"
 row "model missing" 0 "data/3ds/molecyle.3ds: no model could be read" rm "$tmp/run/data/3ds/molecyle.3ds"
 row "model random" 0 "data/3ds/molecyle.3ds: no model could be read" replace data/3ds/molecyle.3ds "MM\x01\x02garbage"
