@@ -111,8 +111,8 @@ TEST(CheckTool, CleanScriptAndSoundAssetsPass)
     const std::uint8_t pixels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
     ASSERT_TRUE(PlatformWritePng(picture.c_str(), 2, 2, pixels));
     const std::string music = WriteWav("song.wav");
-    std::string text =
-        "LoadImage pic " + picture + "\nLoadMusic " + music + " 125 4\n=0 Set scene.0.RUN\n";
+    std::string text = "LoadImage pic " + picture + "\nLoadMusic " + music +
+                       " 125 4\n=0 Set scene.0.RUN\n" + "End =100\n"; // as long as the music
     // Every handle the scenes look up, so that all of them can start.
     for (int scene = 0; scene < SceneCount; ++scene)
         for (const char* handle : SceneHandles(scene))
