@@ -43,10 +43,12 @@ stage "the whole presentation under AddressSanitizer and UndefinedBehaviorSaniti
 # Off-screen, at 50 ms a frame, start to end: status 0 and not a word on
 # stderr (a GL error, a sanitizer's report, a missing file would all say
 # something). Libraries stay loaded to the end so that the leak check sees
-# what drivers hold (tests/helpers).
+# what drivers hold (tests/helpers). Drawn at 640x480, a quarter less to
+# draw than 800x600 and through the code that fits the picture to a size
+# (the tests above play it at 800x600).
 status=0
 LD_PRELOAD="$(g++ -print-file-name=libasan.so) $PWD/build-asan/tests/libkeep_libraries.so" \
-  timeout 1200 build-asan/demo --headless --fixed-step 50 2>build-asan/presentation.err || status=$?
+  timeout 1200 build-asan/demo --headless --size 640x480 --fixed-step 50 2>build-asan/presentation.err || status=$?
 if [ "$status" -ne 0 ] || [ -s build-asan/presentation.err ]; then
   cat build-asan/presentation.err
   echo "the presentation did not play cleanly (status $status)" >&2
