@@ -147,8 +147,18 @@ void CheckingHost::CheckClip(const char* path)
         return;
     }
     std::vector<std::uint8_t> pixels(static_cast<size_t>(Side) * Side * 3);
-    if (PlatformDecodeFrame(video.get(), 0, pixels.data()))
+    if (PlatformDecodeFrame(video.get(), 0, pixels.data())) {
+        // Every frame in turn, as the montage steps through it: a clip cut
+        // short plays on its last picture, so this is a warning.
+        int frame = 1;
+        while (frame < info.frameCount && PlatformDecodeFrame(video.get(), frame, pixels.data()))
+            ++frame;
+        if (frame < info.frameCount)
+            std::fprintf(out, "%s:%d: warning: clip file %s ends after %d of %d frames\n    %s\n",
+                         scriptPath.c_str(), script.LineNumber(), path, frame, info.frameCount,
+                         script.CurrentLine().c_str());
         return;
+    }
     AssetError(std::string("Broken clip file ") + path +
                (info.frameCount > 0 ? ": its first frame does not decode"
                                     : ": no frame to show (the clip is empty)"));

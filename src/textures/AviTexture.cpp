@@ -19,9 +19,10 @@ AviTexture::~AviTexture()
 
 bool AviTexture::Load(const char* given)
 {
-    const std::string file = InProject(given);
-    const char* path = file.c_str();
     Release();
+    file = InProject(given);
+    shortTold = false;
+    const char* path = file.c_str();
     VideoInfo info;
     const VideoOpenResult result = PlatformOpenVideo(path, Side, video, info);
     if (result != VideoOpened) {
@@ -85,6 +86,12 @@ void AviTexture::Bind()
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Side, Side, GL_RGB, GL_UNSIGNED_BYTE,
                             pixels.data());
+        } else if (frame > 0 && frame < frameCount && !shortTold) {
+            // Its frames ran out before the count it states: it plays on its
+            // last picture. Said once, when it happens.
+            shortTold = true;
+            std::fprintf(stderr, "%s: ends before frame %d of its %d (cut short?)\n", file.c_str(),
+                         frame + 1, frameCount);
         }
         lastFrame = frame;
     }

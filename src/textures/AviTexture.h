@@ -11,6 +11,7 @@
 #include "textures/Texture.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class AviTexture : public Texture {
@@ -35,4 +36,6 @@ private:
     std::vector<std::uint8_t> pixels;
     int lastFrame = -1;
     int framesDecoded = 0;
+    std::string file;       // as messages name it
+    bool shortTold = false; // a clip cut short is named once
 };

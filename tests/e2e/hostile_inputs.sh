@@ -72,6 +72,12 @@ row "picture truncated" 0 "data/png/eye.png: truncated" truncate_file data/png/e
 row "clip missing" 0 "Error: Failed to open an AVI stream" rm "$tmp/run/data/avi/avi_hand.avi"
 row "clip not a video" 0 "data/avi/avi_hand.avi:" replace data/avi/avi_hand.avi "not a clip"
 row "clip truncated" 0 "" truncate_file data/avi/avi_hand.avi 3000
+fresh
+truncate_file data/avi/avi_hand.avi 60000
+(cd "$tmp/run" && "$demo" --check data/script.txt >"$tmp/err" 2>&1)
+[ $? = 0 ] && grep -qF "warning: clip file data/avi/avi_hand.avi ends after 25 of 75 frames" "$tmp/err" ||
+  { cat "$tmp/err"; fail "--check says nothing of a clip cut short"; }
+echo "ok: --check warns of a clip cut short"
 row "music missing" 0 "Error in VelSounds::LoadStream: The file could not be opened." rm "$tmp/run/data/music/nightdrive.ogg"
 row "music cut short" 0 "data/music/nightdrive.ogg: the music ends at 1:09; the script ends at 2:25" \
   truncate_file data/music/nightdrive.ogg 1000000
