@@ -31,12 +31,13 @@ configure() {
       # table in memory, never decoded), then plays a few frames whose times
       # come from the input.
       sources=(tests/fuzz/ScriptFuzz.cpp src/script/*.cpp src/scripttools/CheckingHost.cpp
-               src/platform/PlatformPath.cpp
+               src/platform/PlatformPath.cpp src/platform/PlatformProject.cpp
+               src/model/Model3DS.cpp src/model/Model3DSReader.cpp
                src/scripttools/FileProbe.cpp src/scripttools/MemoryFileProbe.cpp
                src/textures/TextureManager.cpp
                src/sound/VelSounds.cpp src/platform/PlatformAudio.cpp src/platform/PlatformPng.cpp
                src/platform/PlatformVideo.cpp src/platform/PlatformAudioDecode.cpp)
-      headers=(src/script/*.h src/scripttools/CheckingHost.h src/scripttools/FileProbe.h
+      headers=(src/script/*.h src/model/*.h src/scripttools/CheckingHost.h src/scripttools/FileProbe.h
                src/scripttools/MemoryFileProbe.h src/textures/*.h src/sound/*.h
                src/platform/*.h)
       packages="sdl2 SDL2_mixer libpng libavformat libavcodec libswscale libswresample libavutil"

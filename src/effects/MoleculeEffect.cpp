@@ -22,6 +22,10 @@ int MoleculeEffect::Init()
     model.Load(ModelPath, textures);
     if (model.objectCount == 0) // drawn as nothing; the user should know why
         std::fprintf(stderr, "%s: no model could be read from it\n", InProject(ModelPath).c_str());
+    else if (model.skippedChunks > 0) // drawn as far as it could be read
+        std::fprintf(stderr, "%s: %d chunk%s skipped: past their parent at offset %zu\n",
+                     InProject(ModelPath).c_str(), model.skippedChunks,
+                     model.skippedChunks == 1 ? "" : "s", model.firstSkippedAt);
     model.useNormals = true;
     Restart();
     model.useMaterials = 0; // the metal bound before drawing stays on the whole model

@@ -85,6 +85,11 @@ public:
     bool useNormals = true;
     bool visible = true;
     TextureManager* textures = nullptr;
+    // What the last load passed over: chunks whose length runs past their
+    // parent (or is shorter than a header), with the rest of their parent
+    // after them, and where the first of them starts. Zero for a whole file.
+    int skippedChunks = 0;
+    size_t firstSkippedAt = 0;
 
 private:
     void Parse(const unsigned char* data, size_t size);

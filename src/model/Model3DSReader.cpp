@@ -5,6 +5,7 @@
 #include "model/Model3DS.h"
 #include "textures/TextureManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -89,8 +90,11 @@ template <typename Visit> void Model3DSReader::Walk(size_t from, size_t end, Vis
     while (at < end && end - at >= HeaderSize) {
         const std::uint32_t length = U32(at + 2);
         // Beyond such a length nothing in this container can be trusted.
-        if (length < HeaderSize || length > end - at)
+        if (length < HeaderSize || length > end - at) {
+            if (std::find(skippedAt.begin(), skippedAt.end(), at) == skippedAt.end())
+                skippedAt.push_back(at);
             return;
+        }
         visit(Chunk{U16(at), at + HeaderSize, at + length});
         at += length;
     }
@@ -116,6 +120,9 @@ void Model3DSReader::Read()
 {
     model.objects.clear();
     model.materials.clear();
+    skippedAt.clear();
+    model.skippedChunks = 0;
+    model.firstSkippedAt = 0;
     if (size < HeaderSize)
         return;
     const size_t topEnd = U32(2);
@@ -154,6 +161,9 @@ void Model3DSReader::Read()
             if (chunk.id == ChunkObject)
                 ReadObject(model.objects[next++], chunk);
         });
+    model.skippedChunks = static_cast<int>(skippedAt.size());
+    if (!skippedAt.empty())
+        model.firstSkippedAt = *std::min_element(skippedAt.begin(), skippedAt.end());
 }
 
 void Model3DSReader::ReadMaterial(Material3DS& material, const Chunk& chunk)

@@ -50,4 +50,7 @@ private:
     Model3DS& model;
     const unsigned char* data;
     size_t size;
+    // Where a walk stopped at a length it could not trust, each place once
+    // (the editor chunks are walked three times).
+    mutable std::vector<size_t> skippedAt;
 };

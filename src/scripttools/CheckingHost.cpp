@@ -1,6 +1,7 @@
 // Checks instead of loads, prints instead of boxes.
 #include "scripttools/CheckingHost.h"
 
+#include "model/Model3DS.h"
 #include "platform/PlatformAudio.h"
 #include "platform/PlatformAudioDecode.h"
 #include "platform/PlatformPath.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -124,6 +126,17 @@ void CheckingHost::CheckSceneNeeds()
     for (const char* program : ProgramFilePaths)
         need(program, "scene 5 (post-processing) runs");
     need(ModelFilePath, "scene 2 (molecule) draws");
+    // A model read only in part is drawn as far as it was read.
+    if (files.Readable(InProject(ModelFilePath).c_str())) {
+        auto model = std::make_unique<Model3DS>();
+        model->Load(ModelFilePath, nullptr);
+        if (model->objectCount > 0 && model->skippedChunks > 0)
+            std::fprintf(out,
+                         "%s:0: warning: model file %s: %d chunk%s skipped: past their parent "
+                         "at offset %zu\n",
+                         scriptPath.c_str(), InProject(ModelFilePath).c_str(), model->skippedChunks,
+                         model->skippedChunks == 1 ? "" : "s", model->firstSkippedAt);
+    }
     // Readable but short: the run plays on in silence. A warning, not a problem.
     const std::string early =
         musicPath.empty() ? std::string() : MusicEndsEarly(musicPath.c_str(), script.EndTime());

@@ -601,9 +601,13 @@ TEST(Model3ds, BrokenFilesLoadSafely)
              EXPECT_EQ(m.model.objectCount, 0);
              ASSERT_EQ(m.model.materialCount, 1);
              EXPECT_STREQ(m.model.materials[0].name, "before");
+             EXPECT_EQ(m.model.skippedChunks, 1); // counted once, though walked thrice
          }},
         {"chunk length 5 ends the editor walk", [] { return EditorWithBadChunk(0x0001, 5); },
-         [](const Loaded& m) { EXPECT_EQ(m.model.materialCount, 1); }},
+         [](const Loaded& m) {
+             EXPECT_EQ(m.model.materialCount, 1);
+             EXPECT_EQ(m.model.skippedChunks, 1);
+         }},
         {"chunk reaching past the editor", [] { return EditorWithBadChunk(0x4000, 4000); },
          [](const Loaded& m) {
              EXPECT_EQ(m.model.objectCount, 0);
@@ -621,6 +625,8 @@ TEST(Model3ds, BrokenFilesLoadSafely)
          [](const Loaded& m) {
              EXPECT_STREQ(OnlyObject(m).name, "obj");
              EXPECT_EQ(OnlyObject(m).vertexCount, 0);
+             EXPECT_EQ(m.model.skippedChunks, 1);
+             EXPECT_GT(m.model.firstSkippedAt, 0u);
          }},
         {"huge vertex count",
          [] {
@@ -771,6 +777,7 @@ TEST(Model3ds, SecondEditorChunkAddsToTheFirst)
     EXPECT_STREQ(m.model.materials[1].name, "second");
     EXPECT_EQ(m.model.objects[0].groups[0].material, 1);
     EXPECT_NE(m.Registered("1_3DS"), nullptr);
+    EXPECT_EQ(m.model.skippedChunks, 0); // a whole file passes nothing over
 }
 
 TEST(Model3ds, FileThatCannotBeOpenedLeavesModelEmpty)
