@@ -45,7 +45,7 @@ configure() {
       read -r -a libs <<<"$(pkg-config --libs $packages)" ;;
     model3ds)
       sources=(tests/fuzz/Model3dsFuzz.cpp src/model/Model3DS.cpp src/model/Model3DSReader.cpp
-               src/textures/TextureManager.cpp)
+               src/textures/TextureManager.cpp src/platform/PlatformProject.cpp)
       headers=(src/model/*.h src/textures/*.h tests/unit/FakeTextures.h) ;;
     png)
       # DEMO_FUZZING: the reader ignores checksums, as random bytes lack them.
