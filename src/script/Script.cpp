@@ -4,7 +4,6 @@
 #include "script/ScriptHost.h"
 #include "script/TextTokens.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +27,23 @@ unsigned TimeFromDouble(double t)
     return static_cast<unsigned>(static_cast<std::uint64_t>(static_cast<std::int64_t>(t)));
 }
 
+// The defines every script starts with.
+struct BuiltIn {
+    std::string_view name;
+    const char* value;
+};
+constexpr BuiltIn BuiltInDefines[] = {
+    {"RUNNING", "bool.0"}, {"RUN", "bool.0 true"}, {"STOP", "bool.0 false"}};
+
+// The value of a built-in define, or null for any other name.
+const char* BuiltInValue(std::string_view name)
+{
+    for (const BuiltIn& define : BuiltInDefines)
+        if (define.name == name)
+            return define.value;
+    return nullptr;
+}
+
 } // namespace
 
 Script::Script() : host(&QuietScriptHost()) { Clear(); }
@@ -42,25 +58,21 @@ void Script::Loaded::Reset()
     static_cast<LoadedNumbers&>(*this) = LoadedNumbers{};
     for (Pattern& pattern : patterns)
         pattern = Pattern{};
-    static constexpr std::pair<std::string_view, std::string_view> builtIn[] = {
-        {"RUNNING", "bool.0"}, {"RUN", "bool.0 true"}, {"STOP", "bool.0 false"}};
     // The built-in defines keep their entries (only their values are set
     // again); the map holds nothing else afterwards.
     for (auto entry = defines.begin(); entry != defines.end();) {
-        const auto* define =
-            std::find_if(std::begin(builtIn), std::end(builtIn),
-                         [&](const auto& candidate) { return entry->first == candidate.first; });
-        if (define == std::end(builtIn)) {
+        const char* const value = BuiltInValue(entry->first);
+        if (!value) {
             entry = defines.erase(entry);
             continue;
         }
-        entry->second.assign(define->second);
+        entry->second.assign(value);
         ++entry;
     }
     // A new script has none of them yet (reading never removes one).
-    if (defines.size() != std::size(builtIn))
-        for (const auto& define : builtIn)
-            defines.emplace(define.first, define.second);
+    if (defines.size() != std::size(BuiltInDefines))
+        for (const BuiltIn& define : BuiltInDefines)
+            defines.emplace(define.name, define.value);
 }
 
 void Script::Clear()

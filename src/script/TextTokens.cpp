@@ -1,13 +1,25 @@
 // Trimming, tokens and numbers.
 #include "script/TextTokens.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+// Space, tab and line feed (not CR). Looked up in a table rather than
+// compared three times: this runs at both ends of every token, and in a
+// coverage build every comparison is traced.
+bool IsBlank(char c)
+{
+    static constexpr std::array<bool, 256> blank = [] {
+        std::array<bool, 256> table{};
+        table[' '] = table['\t'] = table['\n'] = true;
+        return table;
+    }();
+    return blank[static_cast<unsigned char>(c)];
+}
 
 // Calls convert with the token as a NUL-terminated string: on the stack when
 // it is short, as almost every number is; a long one gets a copy of its own.

@@ -14,6 +14,7 @@
 #include "scripttools/CheckingHost.h"
 #include "scripttools/MemoryFileProbe.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,19 @@ Script& Reused()
     return script;
 }
 
+// The reused script's parameter blocks: they stay where they are for its
+// whole life, so they are looked up once.
+const std::array<const EffectParams*, Script::MaxScenes>& Blocks()
+{
+    static const auto blocks = [] {
+        std::array<const EffectParams*, Script::MaxScenes> all{};
+        for (int scene = 0; scene < Script::MaxScenes; ++scene)
+            all[static_cast<size_t>(scene)] = Reused().Params(scene);
+        return all;
+    }();
+    return blocks;
+}
+
 } // namespace
 
 // Not instrumented for coverage: the loops here would be traced turn by turn
@@ -74,10 +88,7 @@ LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     script.LoadText(text, nullptr);
 
     script.Start();
-    // The blocks stay where they are while the script plays: looked up once.
-    const EffectParams* blocks[Script::MaxScenes];
-    for (int scene = 0; scene < Script::MaxScenes; ++scene)
-        blocks[scene] = script.Params(scene);
+    const auto& blocks = Blocks();
     size_t at = textSize + 1;
     for (int frame = 0; frame < 16; ++frame) {
         unsigned dt = 16;
