@@ -5,30 +5,29 @@
 #include "script/ScriptHost.h"
 #include "script/TextTokens.h"
 
-#include <cstdlib>
-
-void Script::LoadImageCommand(std::string rest)
+void Script::LoadImageCommand(std::string_view rest)
 {
-    const std::string handle = NextToken(rest, ' ');
-    const std::string file = NextToken(rest, ' ');
+    const std::string_view handle = NextToken(rest, ' ');
+    const std::string_view file = NextToken(rest, ' ');
     if (handle.empty() || file.empty()) {
         ReportLineError("Missing image handle or filename");
         return;
     }
-    const std::string path = LookUpPrefix("_IMG_DIR") + file;
-    host->LoadImage(textures, handle.c_str(), path.c_str());
+    assetHandle.assign(handle);
+    assetPath.assign(LookUpPrefix("_IMG_DIR")).append(file);
+    host->LoadImage(textures, assetHandle.c_str(), assetPath.c_str());
 }
 
-void Script::LoadMusicCommand(std::string rest)
+void Script::LoadMusicCommand(std::string_view rest)
 {
-    const std::string file = NextToken(rest, ' ');
-    const std::string bpm = NextToken(rest, ' ');
-    const std::string beatsPerBar = NextToken(rest, ' ');
+    const std::string_view file = NextToken(rest, ' ');
+    const std::string_view bpm = NextToken(rest, ' ');
+    const std::string_view beatsPerBar = NextToken(rest, ' ');
     if (file.empty()) {
         ReportLineError("Missing filename");
         return;
     }
-    SetBPM(std::atoi(bpm.c_str()), std::atoi(beatsPerBar.c_str()));
-    const std::string path = LookUpPrefix("_MUSIC_DIR") + file;
-    host->LoadMusic(path.c_str());
+    SetBPM(TokenToInt(bpm), TokenToInt(beatsPerBar));
+    assetPath.assign(LookUpPrefix("_MUSIC_DIR")).append(file);
+    host->LoadMusic(assetPath.c_str());
 }

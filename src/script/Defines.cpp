@@ -7,7 +7,7 @@ namespace {
 
 // A value that holds its own name anywhere but at its very start would be
 // found again inside each replacement, and the expansion would never end.
-bool ExpandsForever(const std::string& name, const std::string& value)
+bool ExpandsForever(std::string_view name, std::string_view value)
 {
     return value.find(name, 1) != std::string::npos;
 }
@@ -28,10 +28,10 @@ void ReplaceAll(std::string& line, const std::string& name, const std::string& v
 
 } // namespace
 
-void Script::DefineCommand(std::string rest)
+void Script::DefineCommand(std::string_view rest)
 {
-    const std::string name = NextToken(rest, '=');
-    const std::string value = NextToken(rest, ' ');
+    const std::string_view name = NextToken(rest, '=');
+    const std::string_view value = NextToken(rest, ' ');
     if (name.empty() || value.empty()) {
         ReportLineError("Invalid define line");
         return;
@@ -40,7 +40,12 @@ void Script::DefineCommand(std::string rest)
         ReportLineError("Define value contains its own name, so it would expand without end");
         return;
     }
-    loaded.defines[name] = value;
+    // Looked up before a key is made: redefining a name allocates nothing.
+    const auto found = loaded.defines.find(name);
+    if (found != loaded.defines.end())
+        found->second.assign(value);
+    else
+        loaded.defines.emplace(name, value);
 }
 
 void Script::ExpandDefines(std::string& line)
@@ -52,4 +57,12 @@ void Script::ExpandDefines(std::string& line)
     }
 }
 
-std::string& Script::LookUpPrefix(const char* name) { return loaded.defines[name]; }
+std::string& Script::LookUpPrefix(const char* name)
+{
+    // Looked up without making a key; a missing prefix is added, empty.
+    const std::string_view key = name;
+    const auto found = loaded.defines.find(key);
+    if (found != loaded.defines.end())
+        return found->second;
+    return loaded.defines.emplace(key, std::string()).first->second;
+}

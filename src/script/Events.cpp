@@ -4,7 +4,6 @@
 #include "script/TextTokens.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 bool Script::RoomForEvent()
 {
@@ -37,23 +36,23 @@ bool Script::SlotInRange(const ScriptEvent& event, bool isTrig)
     return true;
 }
 
-bool Script::ParseTypedValue(std::string slotPart, const std::string& value, ScriptEvent& event)
+bool Script::ParseTypedValue(std::string_view slotPart, std::string_view value, ScriptEvent& event)
 {
-    const std::string type = NextToken(slotPart, '.');
+    const std::string_view type = NextToken(slotPart, '.');
     if (slotPart.empty()) {
         ReportLineError("Missing index");
         return false;
     }
-    event.slot = std::atoi(slotPart.c_str());
+    event.slot = TokenToInt(slotPart);
     if (type == "lng") {
         event.valueType = ValueLng;
-        event.lngValue = static_cast<std::int32_t>(std::atol(value.c_str()));
+        event.lngValue = static_cast<std::int32_t>(TokenToLong(value));
     } else if (type == "bool") {
         event.valueType = ValueBool;
         event.boolValue = value == "true" ? 1 : 0;
     } else if (type == "dbl") {
         event.valueType = ValueDbl;
-        event.dblValue = std::atof(value.c_str());
+        event.dblValue = TokenToDouble(value);
     } else {
         ReportLineError("Invalid parameter");
         return false;
@@ -61,12 +60,12 @@ bool Script::ParseTypedValue(std::string slotPart, const std::string& value, Scr
     return true;
 }
 
-bool Script::ParseFadeSlot(std::string slotPart, ScriptEvent& event)
+bool Script::ParseFadeSlot(std::string_view slotPart, ScriptEvent& event)
 {
-    const std::string type = NextToken(slotPart, '.');
+    const std::string_view type = NextToken(slotPart, '.');
     event.slot = 0;
     if (!slotPart.empty()) {
-        const int index = std::atoi(slotPart.c_str());
+        const int index = TokenToInt(slotPart);
         if (index >= 0 && index < ParamsDblSlots)
             event.slot = index;
     }
@@ -78,31 +77,31 @@ bool Script::ParseFadeSlot(std::string slotPart, ScriptEvent& event)
     return true;
 }
 
-void Script::SetCommand(std::string rest, unsigned time)
+void Script::SetCommand(std::string_view rest, unsigned time)
 {
     if (static_cast<std::int32_t>(time) < 0) {
         ReportLineError("Invalid time");
         return;
     }
-    SlotEventCommand(std::move(rest), time, EventSet);
+    SlotEventCommand(rest, time, EventSet);
 }
 
-void Script::TrigCommand(std::string rest, unsigned time)
+void Script::TrigCommand(std::string_view rest, unsigned time)
 {
-    SlotEventCommand(std::move(rest), time, EventTrig);
+    SlotEventCommand(rest, time, EventTrig);
 }
 
 // The common part of Set and Trig: identifier, value text, typed slot.
-void Script::SlotEventCommand(std::string rest, unsigned time, int kind)
+void Script::SlotEventCommand(std::string_view rest, unsigned time, int kind)
 {
-    std::string identifier = NextToken(rest, ' ');
-    const std::string first = NextToken(identifier, '.');
-    const std::string second = NextToken(identifier, '.');
+    std::string_view identifier = NextToken(rest, ' ');
+    const std::string_view first = NextToken(identifier, '.');
+    const std::string_view second = NextToken(identifier, '.');
     if (first != "scene" || identifier.empty() || second.empty()) {
         ReportLineError("Invalid identifier");
         return;
     }
-    const std::string value = NextToken(rest, ' ');
+    const std::string_view value = NextToken(rest, ' ');
     if (!RoomForEvent())
         return;
 
@@ -110,7 +109,7 @@ void Script::SlotEventCommand(std::string rest, unsigned time, int kind)
     event.start = time;
     event.end = time;
     event.kind = kind;
-    event.scene = std::atoi(second.c_str());
+    event.scene = TokenToInt(second);
     const bool parsed = ParseTypedValue(identifier, value, event);
     if (parsed && !SlotInRange(event, kind == EventTrig))
         return;
@@ -121,18 +120,18 @@ void Script::SlotEventCommand(std::string rest, unsigned time, int kind)
     loaded.events[loaded.eventCount++] = event;
 }
 
-void Script::FadeCommand(std::string rest, unsigned time)
+void Script::FadeCommand(std::string_view rest, unsigned time)
 {
-    std::string identifier = NextToken(rest, ' ');
-    const std::string first = NextToken(identifier, '.');
-    const std::string second = NextToken(identifier, '.');
-    std::string words[6];
-    for (std::string& word : words)
+    std::string_view identifier = NextToken(rest, ' ');
+    const std::string_view first = NextToken(identifier, '.');
+    const std::string_view second = NextToken(identifier, '.');
+    std::string_view words[6];
+    for (std::string_view& word : words)
         word = NextToken(rest, ' ');
     // Only the positions of the attribute words count, not their spelling.
-    const std::string& fromText = words[1];
-    const std::string& toText = words[3];
-    const std::string& durationText = words[5];
+    const std::string_view fromText = words[1];
+    const std::string_view toText = words[3];
+    const std::string_view durationText = words[5];
 
     if (first.empty() || second.empty())
         return ReportLineError("Missing identifier");
@@ -148,11 +147,11 @@ void Script::FadeCommand(std::string rest, unsigned time)
         return;
 
     const unsigned duration = ParseTime(durationText);
-    const double from = std::atof(fromText.c_str());
-    const double to = std::atof(toText.c_str());
+    const double from = TokenToDouble(fromText);
+    const double to = TokenToDouble(toText);
 
     ScriptEvent event;
-    event.scene = std::atoi(second.c_str());
+    event.scene = TokenToInt(second);
     event.start = time;
     event.end = time + duration;
     event.fadeFrom = from;

@@ -5,11 +5,10 @@
 #include "script/TextTokens.h"
 
 #include <climits>
-#include <cstdlib>
 
-void Script::DefinePatternCommand(std::string rest)
+void Script::DefinePatternCommand(std::string_view rest)
 {
-    const int number = std::atoi(NextToken(rest, ' ').c_str());
+    const int number = TokenToInt(NextToken(rest, ' '));
     if (number < 0 || number >= MaxPatterns) {
         ReportLineError("Pattern id out of range");
         return;
@@ -23,9 +22,9 @@ void Script::DefinePatternCommand(std::string rest)
         pattern.cells[i] = rest[i] == '.' ? 0 : 1;
 }
 
-void Script::UsePatternCommand(std::string rest, unsigned time)
+void Script::UsePatternCommand(std::string_view rest, unsigned time)
 {
-    const int number = std::atoi(NextToken(rest, ' ').c_str());
+    const int number = TokenToInt(NextToken(rest, ' '));
     if (number < 0 || number >= MaxPatterns) {
         ReportLineError("Pattern id out of range");
         return;
@@ -55,6 +54,8 @@ void Script::DisablePatternCommand(unsigned time)
 // length), so each use of one is reported on its UsePattern line.
 void Script::CheckUsedPatterns()
 {
+    if (patternUses.empty())
+        return;
     const int savedLine = lineNumber;
     const std::string savedText = currentLine;
     for (const PatternUse& use : patternUses) {

@@ -4,11 +4,26 @@
 
 #include "script/ScriptHost.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+
+static_assert(std::is_trivially_copyable_v<EffectParams>, "blocks are cleared with memset");
+
+void Script::PlaybackState::Reset()
+{
+    static_cast<PlaybackClock&>(*this) = PlaybackClock{};
+    // All bits zero is 0 and 0.0 in every slot. One memset each rather than
+    // a loop over the elements: in a coverage build every turn of such a
+    // loop is traced.
+    std::memset(progress, 0, sizeof progress);
+    std::memset(blocks, 0, sizeof blocks);
+}
 
 void Script::Start()
 {
-    playback = PlaybackState{};
+    playback.Reset();
     RewindEvents();
     playback.now = loaded.startPosition;
     if (loaded.startPosition != 0)
@@ -109,11 +124,33 @@ void Script::ApplyFade(const ScriptEvent& event, std::int32_t& kind, PlaybackSta
     kind = EventDone;
 }
 
+namespace {
+
+// Copies text to at, returns the end.
+char* Append(char* at, std::string_view text)
+{
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+} // namespace
+
+// "Position: #%d, FPS: %d%s", put together without a format to read, as this
+// runs every frame. The longest caption (two 11-character numbers) fits.
 void Script::WriteTitle(unsigned dt, bool sync) const
 {
+    constexpr std::string_view position = "Position: #", fps = ", FPS: ", synced = "SYNC";
+    static_assert(position.size() + fps.size() + synced.size() + 2 * 11 < TitleCapacity,
+                  "the caption fits");
     char title[TitleCapacity];
     const auto bar = static_cast<long long>(static_cast<double>(playback.now) / loaded.msPerBar);
-    std::snprintf(title, sizeof title, "Position: #%d, FPS: %d%s", static_cast<int>(bar),
-                  static_cast<int>(1000u / dt), sync ? "SYNC" : "");
+    char* const end = title + sizeof title;
+    char* at = Append(title, position);
+    at = std::to_chars(at, end, static_cast<int>(bar)).ptr;
+    at = Append(at, fps);
+    at = std::to_chars(at, end, static_cast<int>(1000u / dt)).ptr;
+    if (sync)
+        at = Append(at, synced);
+    *at = '\0';
     host->SetTitle(title);
 }

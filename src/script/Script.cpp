@@ -7,8 +7,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -27,17 +27,58 @@ unsigned TimeFromDouble(double t)
     return static_cast<unsigned>(static_cast<std::uint64_t>(static_cast<std::int64_t>(t)));
 }
 
+// The defines every script starts with.
+struct BuiltIn {
+    std::string_view name;
+    const char* value;
+};
+constexpr BuiltIn BuiltInDefines[] = {
+    {"RUNNING", "bool.0"}, {"RUN", "bool.0 true"}, {"STOP", "bool.0 false"}};
+
+// The value of a built-in define, or null for any other name.
+const char* BuiltInValue(std::string_view name)
+{
+    for (const BuiltIn& define : BuiltInDefines)
+        if (define.name == name)
+            return define.value;
+    return nullptr;
+}
+
 } // namespace
 
 Script::Script() : host(&QuietScriptHost()) { Clear(); }
 
 Script::~Script() = default;
 
+void Script::Loaded::Reset()
+{
+    // Only the records before eventCount were ever written.
+    for (int i = 0; i < eventCount; ++i)
+        events[i] = ScriptEvent{};
+    static_cast<LoadedNumbers&>(*this) = LoadedNumbers{};
+    for (Pattern& pattern : patterns)
+        pattern = Pattern{};
+    // The built-in defines keep their entries (only their values are set
+    // again); the map holds nothing else afterwards.
+    for (auto entry = defines.begin(); entry != defines.end();) {
+        const char* const value = BuiltInValue(entry->first);
+        if (!value) {
+            entry = defines.erase(entry);
+            continue;
+        }
+        entry->second.assign(value);
+        ++entry;
+    }
+    // A new script has none of them yet (reading never removes one).
+    if (defines.size() != std::size(BuiltInDefines))
+        for (const BuiltIn& define : BuiltInDefines)
+            defines.emplace(define.name, define.value);
+}
+
 void Script::Clear()
 {
-    loaded = Loaded{};
-    loaded.defines = {{"RUNNING", "bool.0"}, {"RUN", "bool.0 true"}, {"STOP", "bool.0 false"}};
-    playback = PlaybackState{};
+    loaded.Reset();
+    playback.Reset();
     textures = nullptr;
     lineNumber = 0;
     currentLine.clear();
@@ -61,7 +102,7 @@ bool Script::Load(const char* path, TextureManager* registry)
     return LoadText(contents.str(), registry);
 }
 
-bool Script::LoadText(const std::string& text, TextureManager* registry)
+bool Script::LoadText(std::string_view text, TextureManager* registry)
 {
     assert((!registry || host != &QuietScriptHost()) &&
            "Script::Load with a registry needs a host that loads pictures: call SetHost first");
@@ -72,25 +113,24 @@ bool Script::LoadText(const std::string& text, TextureManager* registry)
     size_t begin = 0;
     for (;;) {
         const size_t lf = text.find('\n', begin);
-        const bool last = lf == std::string::npos;
+        const bool last = lf == std::string_view::npos;
         size_t end = last ? text.size() : lf;
         // A CR right before the LF belongs to the line end.
         if (!last && end > begin && text[end - 1] == '\r')
             --end;
-        std::string line(text, begin, end - begin);
+        std::string_view raw = text.substr(begin, end - begin);
         // Lines are C strings to the language: a NUL byte ends the line.
-        const size_t nul = line.find('\0');
-        if (nul != std::string::npos)
-            line.resize(nul);
+        const size_t nul = raw.find('\0');
+        if (nul != std::string_view::npos)
+            raw = raw.substr(0, nul);
 
-        const std::string raw = line;
-        ExpandDefines(line);
-        if (line.size() > MaxExpandedLine) {
-            currentLine = raw;
+        currentLine.assign(raw);
+        ExpandDefines(currentLine);
+        if (currentLine.size() > MaxExpandedLine) {
+            currentLine.assign(raw);
             ReportLineError("Line too long after define expansion");
         } else {
-            currentLine = line;
-            Dispatch(line, NoTime);
+            Dispatch(currentLine, NoTime);
         }
         ++lineNumber;
         if (last)
@@ -104,14 +144,14 @@ bool Script::LoadText(const std::string& text, TextureManager* registry)
     return loadOk;
 }
 
-void Script::Dispatch(std::string line, unsigned time)
+void Script::Dispatch(std::string_view line, unsigned time)
 {
     // Time prefixes repeat; the loop stands for the command calling itself
     // with the rest of the line, so the last prefix counts.
     for (;;) {
         if (line.empty())
             return;
-        const std::string token = NextToken(line, ' ');
+        const std::string_view token = NextToken(line, ' ');
         if (token == "LoadImage")
             return LoadImageCommand(line);
         if (token == "Define")
@@ -164,19 +204,19 @@ void Script::SetBPM(int beatsPerMinute, int beatsPerBar)
     loaded.rowsPerMs = static_cast<float>(1.0 / loaded.msPerBeat * 4.0);
 }
 
-unsigned Script::ParseTime(const std::string& text) const
+unsigned Script::ParseTime(std::string_view text) const
 {
     if (text.empty())
         return 0;
     if (text[0] == '#') {
-        std::string rest = text.substr(1);
-        const std::string barPart = NextToken(rest, '.');
-        const int bar = std::atoi(barPart.c_str());
-        const double beat = rest.empty() ? 0.0 : std::atof(rest.c_str());
+        std::string_view rest = text.substr(1);
+        const std::string_view barPart = NextToken(rest, '.');
+        const int bar = TokenToInt(barPart);
+        const double beat = rest.empty() ? 0.0 : TokenToDouble(rest);
         return TimeFromDouble(static_cast<double>(bar) * loaded.msPerBar + beat * loaded.msPerBeat);
     }
     if (text[0] == '=')
-        return static_cast<unsigned>(std::atoi(text.c_str() + 1));
+        return static_cast<unsigned>(TokenToInt(text.substr(1)));
     return 0;
 }
 

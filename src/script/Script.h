@@ -12,8 +12,10 @@
 #include "script/ScriptEvent.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,7 +38,7 @@ public:
 
     bool Load(const char* path, TextureManager* registry);
     // Loads script text as if read from a file; for tools and tests.
-    bool LoadText(const std::string& text, TextureManager* registry);
+    bool LoadText(std::string_view text, TextureManager* registry);
 
     void Start();
     void Advance(unsigned dt);
@@ -44,8 +46,10 @@ public:
     bool IsFinished() const;
 
     void SetBPM(int beatsPerMinute, int beatsPerBar);
-    unsigned ParseTime(const std::string& text) const;
-    void Dispatch(std::string line, unsigned time);
+    unsigned ParseTime(std::string_view text) const;
+    // The line is read where it lies, never copied: it must stay as it is
+    // until Dispatch returns.
+    void Dispatch(std::string_view line, unsigned time);
     void ReportLineError(const char* message);
     void ExpandDefines(std::string& line);
 
@@ -73,26 +77,28 @@ public:
     bool LastFrameSynced() const { return playback.lastSync; }
 
 private:
-    // What Load read. Only reading writes it; playing sees it const.
-    struct Loaded {
-        std::map<std::string, std::string> defines;
-        ScriptEvent events[MaxEvents];
+    // What Load read. Only reading writes it; playing sees it const. The
+    // numbers stand apart from the tables so that Clear can reset them from
+    // their defaults here while it resets the tables in place (they are
+    // large, and the tools clear a script for every reading).
+    struct LoadedNumbers {
         std::int32_t eventCount = 0;
         double msPerBeat = 0.0; // the tempo: SetBPM(125, 4) at Clear, then LoadMusic
         double msPerBar = 0.0;
-        Pattern patterns[MaxPatterns];
         float rowsPerMs = 0.0f;
         std::uint32_t startPosition = 0;
         std::uint32_t endTime = 65535;
     };
+    struct Loaded : LoadedNumbers {
+        std::map<std::string, std::string, std::less<>> defines;
+        // Records from eventCount on are always as a fresh ScriptEvent.
+        ScriptEvent events[MaxEvents];
+        Pattern patterns[MaxPatterns];
+        void Reset(); // back to a fresh Loaded with the built-in defines
+    };
 
-    // Where playback stands.
-    struct PlaybackState {
-        // The kind each event has reached: from its kind as read, a Set,
-        // Fade or pattern switch goes to EventDone, a Trig to
-        // EventTrigRelease and then to EventDone.
-        std::int32_t progress[MaxEvents] = {};
-        EffectParams blocks[MaxScenes] = {};
+    // Where playback stands; split as Loaded is, for Start.
+    struct PlaybackClock {
         std::int32_t currentPattern = -1;
         float patternPosition = 0.0f;
         std::int32_t lastRow = -1;
@@ -101,24 +107,32 @@ private:
         std::uint32_t now = 0;
         bool lastSync = false;
     };
+    struct PlaybackState : PlaybackClock {
+        // The kind each event has reached: from its kind as read, a Set,
+        // Fade or pattern switch goes to EventDone, a Trig to
+        // EventTrigRelease and then to EventDone.
+        std::int32_t progress[MaxEvents] = {};
+        EffectParams blocks[MaxScenes] = {};
+        void Reset(); // back to a fresh PlaybackState
+    };
 
     // Commands (one file each: defines, events, patterns, assets).
-    void DefineCommand(std::string rest);
+    void DefineCommand(std::string_view rest);
     std::string& LookUpPrefix(const char* name);
-    void SetCommand(std::string rest, unsigned time);
-    void TrigCommand(std::string rest, unsigned time);
-    void SlotEventCommand(std::string rest, unsigned time, int kind);
-    void FadeCommand(std::string rest, unsigned time);
-    bool ParseTypedValue(std::string slotPart, const std::string& value, ScriptEvent& event);
-    bool ParseFadeSlot(std::string slotPart, ScriptEvent& event);
+    void SetCommand(std::string_view rest, unsigned time);
+    void TrigCommand(std::string_view rest, unsigned time);
+    void SlotEventCommand(std::string_view rest, unsigned time, int kind);
+    void FadeCommand(std::string_view rest, unsigned time);
+    bool ParseTypedValue(std::string_view slotPart, std::string_view value, ScriptEvent& event);
+    bool ParseFadeSlot(std::string_view slotPart, ScriptEvent& event);
     bool SlotInRange(const ScriptEvent& event, bool isTrig);
     bool RoomForEvent();
-    void DefinePatternCommand(std::string rest);
-    void UsePatternCommand(std::string rest, unsigned time);
+    void DefinePatternCommand(std::string_view rest);
+    void UsePatternCommand(std::string_view rest, unsigned time);
     void DisablePatternCommand(unsigned time);
     void CheckUsedPatterns();
-    void LoadImageCommand(std::string rest);
-    void LoadMusicCommand(std::string rest);
+    void LoadImageCommand(std::string_view rest);
+    void LoadMusicCommand(std::string_view rest);
 
     // Playback: each step reads the script as loaded and writes only the
     // playback state.
@@ -136,8 +150,13 @@ private:
     // Where reading stands.
     TextureManager* textures = nullptr;
     std::int32_t lineNumber = 0;
+    // The expanded line; its room is kept from line to line (and across
+    // Clear), as is that of the asset strings below.
     std::string currentLine;
     bool loadOk = false;
+    // The C strings an asset line hands to the host.
+    std::string assetHandle;
+    std::string assetPath;
     // Pattern numbers used by UsePattern lines, with the line that used them,
     // checked against the patterns defined by the end of loading.
     struct PatternUse {

@@ -14,6 +14,7 @@
 #include "textures/TextureManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -40,29 +41,68 @@ CheckingHost::CheckingHost(const char* path, const Script& owner, std::FILE* str
 
 void CheckingHost::LineError(const char* message, int lineNumber, const char* line)
 {
+    Report({message}, lineNumber, line);
+}
+
+void CheckingHost::AssetError(const std::string& message) { AssetError({message.c_str()}); }
+
+void CheckingHost::AssetError(std::initializer_list<const char*> message)
+{
+    Report(message, script.LineNumber(), script.CurrentLine().c_str());
+}
+
+// Put together in a buffer on the stack and written at once (in more than
+// one write only when it is very long), without fprintf: the same text, but
+// no format to read for each of the many lines a fuzzed script gets wrong,
+// and nothing allocated.
+void CheckingHost::Report(std::initializer_list<const char*> message, int lineNumber,
+                          const char* line)
+{
     ++problems;
+    char buffer[1024];
+    size_t used = 0;
+    const auto put = [&](const char* text, size_t size) {
+        if (used + size > sizeof buffer) {
+            if (used > 0)
+                std::fwrite(buffer, 1, used, out);
+            used = 0;
+            if (size > sizeof buffer) {
+                std::fwrite(text, 1, size, out);
+                return;
+            }
+        }
+        std::memcpy(buffer + used, text, size);
+        used += size;
+    };
+    char number[16];
+    const char* numberEnd = std::to_chars(number, number + sizeof number, lineNumber).ptr;
+    put(scriptPath.data(), scriptPath.size());
+    put(":", 1);
+    put(number, static_cast<size_t>(numberEnd - number));
+    put(": ", 2);
+    for (const char* piece : message)
+        put(piece, std::strlen(piece));
     // The expanded line below, cut after its start when it is very long.
     const size_t length = std::strlen(line);
     const bool cut = length > ShownLineLength;
-    std::fprintf(out, "%s:%d: %s\n    %.*s%s\n", scriptPath.c_str(), lineNumber, message,
-                 static_cast<int>(cut ? ShownLineLength : length), line, cut ? "..." : "");
-}
-
-void CheckingHost::AssetError(const std::string& message)
-{
-    LineError(message.c_str(), script.LineNumber(), script.CurrentLine().c_str());
+    put("\n    ", 5);
+    put(line, cut ? ShownLineLength : length);
+    if (cut)
+        put("...", 3);
+    put("\n", 1);
+    std::fwrite(buffer, 1, used, out);
 }
 
 void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* name)
 {
-    const std::string extension = TextureManager::Extension(name);
+    const std::string_view extension = TextureManager::Extension(name);
     if (extension == "png" || extension == "avi")
         handles.push_back(handle);
     const std::string file = InProject(name);
     const char* path = file.c_str();
     if (extension == "png") {
         if (!files.Readable(path)) {
-            AssetError(std::string("Cannot open picture file ") + path);
+            AssetError({"Cannot open picture file ", path});
         } else if (decodeAssets) {
             PngImage image;
             if (!PlatformReadPng(path, image))
@@ -70,13 +110,12 @@ void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* na
         }
     } else if (extension == "avi") {
         if (!files.Readable(path)) {
-            AssetError(std::string("Cannot open clip file ") + path +
-                       " (Failed to open an AVI stream)");
+            AssetError({"Cannot open clip file ", path, " (Failed to open an AVI stream)"});
         } else if (decodeAssets) {
             CheckClip(path);
         }
     } else {
-        AssetError(std::string("Unknown picture type (not .png or .avi): ") + path);
+        AssetError({"Unknown picture type (not .png or .avi): ", path});
     }
 }
 
@@ -86,13 +125,13 @@ void CheckingHost::LoadMusic(const char* name)
     musicLine = script.LineNumber();
     musicLineText = script.CurrentLine();
     const char* path = musicPath.c_str();
-    const std::string prefix = "Error in VelSounds::LoadStream: ";
+    const char* const prefix = "Error in VelSounds::LoadStream: ";
     if (!files.Readable(path))
-        AssetError(std::string("Cannot open music file ") + path + " (" + prefix +
-                   VelSounds::ErrorDescription(AudioErrorFileOpen) + ")");
-    else if (!KnownMusic(PathExtension(path)))
-        AssetError(std::string("Unknown music type: ") + path + " (" + prefix +
-                   VelSounds::ErrorDescription(AudioErrorFileForm) + ")");
+        AssetError({"Cannot open music file ", path, " (", prefix,
+                    VelSounds::ErrorDescription(AudioErrorFileOpen), ")"});
+    else if (!KnownMusic(PathExtension(musicPath)))
+        AssetError({"Unknown music type: ", path, " (", prefix,
+                    VelSounds::ErrorDescription(AudioErrorFileForm), ")"});
     else if (decodeAssets) {
         // The first tenth of a second, as playing would decode it.
         std::vector<std::int16_t> samples;

@@ -10,6 +10,7 @@
 #include "scripttools/FileProbe.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,12 @@ public:
     void CheckSceneNeeds();
 
 private:
+    // A problem with the asset on the current line; the message is given
+    // in pieces, written one after the other (nothing is put together in
+    // memory: the checks run for every line of every reading).
+    void AssetError(std::initializer_list<const char*> message);
     void AssetError(const std::string& message);
+    void Report(std::initializer_list<const char*> message, int lineNumber, const char* line);
     void CheckClip(const char* path);
 
     std::string scriptPath;

@@ -25,15 +25,15 @@ Texture* TextureManager::Get(const char* name) const
     return found == textures.end() ? nullptr : found->second.get();
 }
 
-std::string TextureManager::Extension(const char* path)
+std::string_view TextureManager::Extension(const char* path)
 {
     const char* dot = std::strrchr(path, '.');
-    return dot ? std::string(dot + 1) : std::string(path);
+    return dot ? dot + 1 : path;
 }
 
 bool TextureManager::LoadTexture(const char* name, const char* path)
 {
-    std::unique_ptr<Texture> texture = factory->MakeForExtension(Extension(path));
+    std::unique_ptr<Texture> texture = factory->MakeForExtension(std::string(Extension(path)));
     if (!texture)
         return false;
     texture->Load(path); // a texture that failed to load is registered all the same

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Texture;
@@ -32,8 +33,9 @@ public:
     // Every clip back to its first frame (Texture::Rewind).
     void RewindClips();
 
-    // The extension as the registry reads it (the whole path without a '.').
-    static std::string Extension(const char* path);
+    // The extension as the registry reads it (the whole path without a '.'),
+    // a view into path.
+    static std::string_view Extension(const char* path);
 
 private:
     void Register(const char* name, std::unique_ptr<Texture> texture);

@@ -14,10 +14,12 @@
 #include "scripttools/CheckingHost.h"
 #include "scripttools/MemoryFileProbe.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -54,16 +56,31 @@ Script& Reused()
     return script;
 }
 
+// The reused script's parameter blocks: they stay where they are for its
+// whole life, so they are looked up once.
+const std::array<const EffectParams*, Script::MaxScenes>& Blocks()
+{
+    static const auto blocks = [] {
+        std::array<const EffectParams*, Script::MaxScenes> all{};
+        for (int scene = 0; scene < Script::MaxScenes; ++scene)
+            all[static_cast<size_t>(scene)] = Reused().Params(scene);
+        return all;
+    }();
+    return blocks;
+}
+
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
+// Not instrumented for coverage: the loops here would be traced turn by turn
+// (at a cost for every input) and tell the fuzzer nothing about the script.
+extern "C" __attribute__((no_sanitize("coverage"))) int
+LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    const auto* bytes = reinterpret_cast<const char*>(data);
-    size_t textSize = size;
-    while (textSize > 0 && bytes[textSize - 1] != '\0')
-        --textSize;
-    textSize = textSize > 0 ? textSize - 1 : size; // up to the last NUL, or all of it
-    const std::string text(bytes, textSize);
+    // Up to the last NUL, or all of it.
+    const void* lastNul = size > 0 ? memrchr(data, '\0', size) : nullptr;
+    const size_t textSize =
+        lastNul ? static_cast<size_t>(static_cast<const std::uint8_t*>(lastNul) - data) : size;
+    const std::string_view text(reinterpret_cast<const char*>(data), textSize);
 
     Script& script = Reused();
     CheckingHost host("fuzz.txt", script, Sink(), Files());
@@ -71,10 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     script.LoadText(text, nullptr);
 
     script.Start();
-    // The blocks stay where they are while the script plays: looked up once.
-    const EffectParams* blocks[Script::MaxScenes];
-    for (int scene = 0; scene < Script::MaxScenes; ++scene)
-        blocks[scene] = script.Params(scene);
+    const auto& blocks = Blocks();
     size_t at = textSize + 1;
     for (int frame = 0; frame < 16; ++frame) {
         unsigned dt = 16;
@@ -94,7 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     }
     // Cleared here rather than before the next input, so that what this
     // input allocated is freed within it: libFuzzer's leak check counts
-    // allocations and frees per input.
+    // allocations and frees per input. (The script keeps the room of its
+    // line buffers; an input that grows one is run again by that check,
+    // and then frees all it allocates.)
     script.SetHost(nullptr);
     script.Clear();
     return 0;
