@@ -90,7 +90,10 @@ bool Script::LoadText(const std::string& text, TextureManager* registry)
             ReportLineError("Line too long after define expansion");
         } else {
             currentLine = line;
+            const int before = loaded.eventCount;
             Dispatch(line, NoTime);
+            for (int i = before; i < loaded.eventCount; ++i)
+                loaded.eventLines[i] = lineNumber;
         }
         ++lineNumber;
         if (last)

@@ -58,6 +58,8 @@ public:
     // however far playback has got.
     int EventCount() const { return loaded.eventCount; }
     const ScriptEvent& Event(int index) const { return loaded.events[index]; }
+    // The line of the script file that made event index (counted from 1).
+    int EventLine(int index) const { return loaded.eventLines[index]; }
     const Pattern& PatternAt(int index) const { return loaded.patterns[index]; }
     double MsPerBeat() const { return loaded.msPerBeat; }
     double MsPerBar() const { return loaded.msPerBar; }
@@ -78,6 +80,7 @@ private:
         std::map<std::string, std::string> defines;
         ScriptEvent events[MaxEvents];
         std::int32_t eventCount = 0;
+        std::int32_t eventLines[MaxEvents] = {};
         double msPerBeat = 0.0; // the tempo: SetBPM(125, 4) at Clear, then LoadMusic
         double msPerBar = 0.0;
         Pattern patterns[MaxPatterns];
