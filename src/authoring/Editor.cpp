@@ -1,8 +1,10 @@
 // The authoring mode.
 #include "authoring/Editor.h"
 
+#include "authoring/SlotPanel.h"
 #include "gl/GLWindow.h"
 #include "platform/PlatformClock.h"
+#include "platform/PlatformOverlay.h"
 #include "scripttools/DryReading.h"
 #include "show/Demo.h"
 #include "show/Globals.h"
@@ -10,10 +12,16 @@
 
 #include <cstdio>
 #include <ctime>
+#include <imgui.h>
+#include <utility>
 
 Editor::Editor(Demo& runDemo, GLWindow& screen) : demo(runDemo), window(screen) {}
 
-Editor::~Editor() { window.SetOverlayHook(nullptr, nullptr); }
+Editor::~Editor()
+{
+    window.SetOverlayHook(nullptr, nullptr);
+    PlatformOverlayStop();
+}
 
 int Editor::Init()
 {
@@ -23,8 +31,11 @@ int Editor::Init()
     if (!watch)
         std::fprintf(stderr, "demo: cannot watch %s; press R to read it again\n",
                      demo.ScriptPath());
-    readout.Start();
-    window.SetOverlayHook(&Editor::DrawReadout, this);
+    std::string unused;
+    if (ReadScriptDry(demo.ScriptPath(), unused, &source))
+        ReadTimelineMusic(source, nullptr);
+    PlatformOverlayStart();
+    window.SetOverlayHook(&Editor::OverlayHook, this);
     lastFrameTicks = PlatformTicks();
     return 0;
 }
@@ -32,13 +43,20 @@ int Editor::Init()
 int Editor::Shutdown()
 {
     window.SetOverlayHook(nullptr, nullptr);
+    PlatformOverlayStop();
     return demo.Shutdown();
 }
 
 bool Editor::Reload()
 {
     // A script with problems leaves everything as it is.
-    const bool ok = ReadScriptDry(demo.ScriptPath(), problems) && demo.Reload(problems);
+    TimelineSource read;
+    const bool ok = ReadScriptDry(demo.ScriptPath(), problems, &read) && demo.Reload(problems);
+    if (ok) {
+        ReadTimelineMusic(read, &source);
+        source = std::move(read);
+        slots.Forget();
+    }
     const std::time_t now = std::time(nullptr);
     char clock[16] = "";
     std::strftime(clock, sizeof clock, "%H:%M:%S", std::localtime(&now));
@@ -63,11 +81,41 @@ bool Editor::Reload()
     return ok;
 }
 
+void Editor::JumpTo(unsigned ms)
+{
+    demo.SeekTo(ms);
+    slots.Forget();
+}
+
 void Editor::MoveBy(double ms)
 {
     const double target = static_cast<double>(demo.Timeline().Now()) + ms;
     const double start = demo.Timeline().StartPosition();
-    demo.SeekTo(static_cast<unsigned>(target < start ? start : target));
+    JumpTo(static_cast<unsigned>(target < start ? start : target));
+}
+
+void Editor::Request(const StripRequest& request)
+{
+    if (request.jump) {
+        pending.jump = true;
+        pending.jumpMs = request.jumpMs;
+    }
+    if (request.setLoop) {
+        pending.setLoop = true;
+        pending.loop = request.loop;
+    }
+}
+
+void Editor::ApplyRequest()
+{
+    if (pending.setLoop) {
+        loopStart = pending.loop.startMs;
+        loopEnd = pending.loop.endMs;
+        looping = true;
+    }
+    if (pending.jump)
+        JumpTo(pending.jumpMs);
+    pending = StripRequest{};
 }
 
 void Editor::Press(int key, bool shift)
@@ -90,7 +138,7 @@ void Editor::Press(int key, bool shift)
         MoveBy(8.0 * script.MsPerBar());
         break;
     case EditKeyHome:
-        demo.SeekTo(script.StartPosition());
+        JumpTo(script.StartPosition());
         break;
     case EditKeyLoopStart:
         loopStart = script.Now();
@@ -104,8 +152,8 @@ void Editor::Press(int key, bool shift)
     case EditKeyReload:
         Reload();
         break;
-    case EditKeyReadout:
-        readoutShown = !readoutShown;
+    case EditKeyOverlay:
+        overlayShown = !overlayShown;
         break;
     default:
         break;
@@ -116,9 +164,8 @@ int Editor::Frame()
 {
     Keyboard& keyboard = GetKeyboard();
     // Shift as it was when each key went down: a quick Shift+Right under
-    // load is still a beat.
-    // Escape tapped between two frames ends the run as a held one does (the
-    // run loop sees only keys still held).
+    // load is still a beat. Escape tapped between two frames ends the run as
+    // a held one does (the run loop sees only keys still held).
     bool shifted = false;
     bool escaped = false;
     for (int key = 0; keyboard.TakePress(key, shifted);) {
@@ -127,6 +174,7 @@ int Editor::Frame()
     }
     if (escaped)
         return FrameStop;
+    ApplyRequest();
 
     const unsigned ticks = PlatformTicks();
     if (PlatformFileChanged(watch.get())) {
@@ -141,9 +189,10 @@ int Editor::Frame()
     }
 
     if (looping && loopEnd > loopStart && demo.Timeline().Now() >= loopEnd)
-        demo.SeekTo(loopStart);
+        JumpTo(loopStart);
 
     const int result = demo.Frame();
+    slots.Update(demo.Timeline());
     // The author decides when the run is over: the end holds the last frame.
     if (result == FrameFinished && !demo.Paused())
         demo.SetPaused(true);
@@ -155,35 +204,59 @@ int Editor::Frame()
     return result == FrameError ? FrameError : FrameContinue;
 }
 
-void Editor::DrawReadout(void* user) { static_cast<Editor*>(user)->Draw(); }
+void Editor::OverlayHook(void* user) { static_cast<Editor*>(user)->DrawOverlay(); }
 
-void Editor::Draw()
+void Editor::DrawOverlay()
 {
-    if (!readoutShown)
+    if (!overlayShown || !PlatformOverlayStarted())
         return;
+    PlatformOverlayBegin();
+    DrawReadout();
+    const float stripTop = static_cast<float>(window.height) -
+                           TimelineStrip::Height(static_cast<int>(source.timeline.lanes.size()));
+    DrawSlotPanel(slots, source, window.width, stripTop);
+    const StripState state{demo.Timeline().Now(), looping, loopStart, loopEnd};
+    Request(strip.Draw(source, state, window.width, window.height));
+    PlatformOverlayEnd();
+}
+
+void Editor::DrawReadout()
+{
     const Script& script = demo.Timeline();
     const unsigned now = script.Now();
     const double beats = now / script.MsPerBeat();
     const int beatsPerBar = static_cast<int>(script.MsPerBar() / script.MsPerBeat() + 0.5);
     const long bar = static_cast<long>(beats / beatsPerBar);
     const double beat = beats - static_cast<double>(bar) * beatsPerBar;
-    std::snprintf(lines[0], sizeof lines[0], "%u:%02u.%03u  bar %ld beat %.2f  %.0f fps%s%s",
-                  now / 60000, now / 1000 % 60, now % 1000, bar, beat, fps,
-                  script.LastFrameSynced() ? "  SYNC" : "", demo.Paused() ? "  PAUSED" : "");
-    int used = std::snprintf(lines[1], sizeof lines[1], "scenes");
-    for (int scene = 0; scene < Script::MaxScenes && used < 150; ++scene)
-        if (script.Params(scene)->flag[ParamsRunFlag])
-            used += std::snprintf(lines[1] + used, sizeof lines[1] - used, " %d", scene);
-    std::snprintf(lines[2], sizeof lines[2], "loop %u:%02u.%03u - %u:%02u.%03u %s",
-                  loopStart / 60000, loopStart / 1000 % 60, loopStart % 1000, loopEnd / 60000,
-                  loopEnd / 1000 % 60, loopEnd % 1000, looping ? "on" : "off");
-    Readout::Line shown[MaxLines] = {
-        {lines[0], 1.0f, 1.0f, 1.0f}, {lines[1], 0.8f, 0.9f, 1.0f}, {lines[2], 0.8f, 0.9f, 1.0f}};
-    int count = 3;
-    if (lastReload[0])
-        shown[count++] = {lastReload, problems.empty() ? 0.6f : 1.0f,
-                          problems.empty() ? 1.0f : 0.4f, problems.empty() ? 0.6f : 0.4f};
-    for (int i = 0; i < problemCount && count < MaxLines; ++i)
-        shown[count++] = {problemLines[i], 1.0f, 0.45f, 0.45f};
-    readout.Draw(shown, count, window.width, window.height);
+    ImGui::SetNextWindowPos({8.0f, 8.0f});
+    ImGui::SetNextWindowBgAlpha(0.6f);
+    ImGui::Begin("readout", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+    ImGui::Text("%u:%02u.%03u  bar %ld beat %.2f  %.0f fps", now / 60000, now / 1000 % 60,
+                now % 1000, bar, beat, fps);
+    if (script.LastFrameSynced()) {
+        ImGui::SameLine();
+        ImGui::TextColored({1.0f, 0.83f, 0.3f, 1.0f}, "SYNC");
+    }
+    if (demo.Paused()) {
+        ImGui::SameLine();
+        ImGui::TextColored({1.0f, 0.5f, 0.5f, 1.0f}, "PAUSED");
+    }
+    const ImVec4 blue{0.8f, 0.9f, 1.0f, 1.0f};
+    ImGui::TextColored(blue, "loop %u:%02u.%03u - %u:%02u.%03u %s", loopStart / 60000,
+                       loopStart / 1000 % 60, loopStart % 1000, loopEnd / 60000,
+                       loopEnd / 1000 % 60, loopEnd % 1000, looping ? "on" : "off");
+    if (strip.Zoom() == 0)
+        ImGui::TextColored(blue, "strip: the whole piece (wheel zooms)");
+    else
+        ImGui::TextColored(blue, "strip: %d bars (wheel zooms)", StripZoomBars[strip.Zoom()]);
+    if (lastReload[0]) {
+        const ImVec4 good{0.6f, 1.0f, 0.6f, 1.0f}, bad{1.0f, 0.4f, 0.4f, 1.0f};
+        ImGui::TextColored(problems.empty() ? good : bad, "%s", lastReload);
+    }
+    for (int i = 0; i < problemCount; ++i)
+        ImGui::TextColored({1.0f, 0.45f, 0.45f, 1.0f}, "%s", problemLines[i]);
+    ImGui::End();
 }

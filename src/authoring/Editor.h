@@ -1,14 +1,19 @@
 // demo --edit: the presentation plays as usual in a window, and its author
 // works on it while it plays. The script file is watched: a save reloads it
 // (a broken one changes nothing and its problems are shown); keys pause,
-// move by bars and beats, set and run a loop; a readout shows where the
-// timeline is. Nothing of this reaches --frames-to output.
+// move by bars and beats, set and run a loop. An overlay (Dear ImGui) shows
+// where the timeline is, the live timeline strip (a click jumps, a drag on
+// its ruler sets the loop, the wheel zooms) and the running scenes' slots.
+// Nothing of this reaches --frames-to output.
 // Does not: write to the script file, or draw anything into the frames it
-// records; reading a save is the dry reading's job (scripttools).
+// records; reading a save is the dry reading's job (scripttools). What the
+// mouse asks for is done at the start of the next frame, as keys are.
 #pragma once
 
-#include "authoring/Readout.h"
+#include "authoring/SlotPanelModel.h"
+#include "authoring/TimelineStrip.h"
 #include "platform/PlatformFileWatch.h"
+#include "scripttools/TimelineSource.h"
 #include "show/Application.h"
 #include "show/RunLoop.h"
 
@@ -30,7 +35,7 @@ enum EditKey {
     EditKeyLoopEnd = 'N',
     EditKeyLoop = 'L',
     EditKeyReload = 'R',
-    EditKeyReadout = 'H',
+    EditKeyOverlay = 'H',
 };
 
 class Editor final : public Application {
@@ -56,16 +61,29 @@ public:
     unsigned LoopStart() const { return loopStart; }
     unsigned LoopEnd() const { return loopEnd; }
     const std::string& Problems() const { return problems; }
-    bool ReadoutShown() const { return readoutShown; }
+    bool OverlayShown() const { return overlayShown; }
+    // What the strip and the panel are drawn from, and their state.
+    const TimelineSource& Source() const { return source; }
+    TimelineStrip& Strip() { return strip; }
+    const SlotPanelModel& Slots() const { return slots; }
+    // What the mouse asked for in an overlay frame; done by the next Frame.
+    void Request(const StripRequest& request);
+    // Draws the overlay now (the window's overlay hook does, each frame).
+    void DrawOverlay();
 
 private:
-    static void DrawReadout(void* user);
-    void Draw();
+    static void OverlayHook(void* user);
+    void ApplyRequest();
+    void JumpTo(unsigned ms);
     void MoveBy(double ms);
+    void DrawReadout();
 
     Demo& demo;
     GLWindow& window;
-    Readout readout;
+    TimelineSource source;
+    TimelineStrip strip;
+    SlotPanelModel slots;
+    StripRequest pending;
     PlatformFileWatchHandle watch;
     unsigned firstChange = 0;
     unsigned lastChange = 0;
@@ -73,15 +91,13 @@ private:
     bool looping = false;
     unsigned loopStart = 0;
     unsigned loopEnd = 0;
-    bool readoutShown = true;
+    bool overlayShown = true;
     std::string problems;
     char lastReload[64] = "";
     unsigned lastFrameTicks = 0;
     float fps = 0.0f;
-    // The readout's lines, written each frame into fixed buffers.
-    static constexpr int MaxLines = 8;
+    // The problems' first lines, kept for the readout.
     static constexpr int MaxProblemLines = 4;
-    char lines[3][160] = {};
     char problemLines[MaxProblemLines][160] = {};
     int problemCount = 0;
 };

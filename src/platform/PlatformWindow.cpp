@@ -1,6 +1,7 @@
 // The window, its GL context and its message queue over SDL2.
 #include "platform/PlatformWindow.h"
 #include "platform/PlatformEventMap.h"
+#include "platform/PlatformOverlayEvents.h"
 
 #include <SDL.h>
 #include <csignal>
@@ -216,6 +217,7 @@ bool PlatformTakeMessage(Message& message)
         return false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        PlatformOverlayFeed(event);
         if (MessageFromEvent(event, message))
             return true;
     }

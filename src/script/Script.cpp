@@ -130,7 +130,10 @@ bool Script::LoadText(std::string_view text, TextureManager* registry)
             currentLine.assign(raw);
             ReportLineError("Line too long after define expansion");
         } else {
+            const int before = loaded.eventCount;
             Dispatch(currentLine, NoTime);
+            for (int i = before; i < loaded.eventCount; ++i)
+                loaded.eventLines[i] = lineNumber;
         }
         ++lineNumber;
         if (last)

@@ -62,6 +62,8 @@ public:
     // however far playback has got.
     int EventCount() const { return loaded.eventCount; }
     const ScriptEvent& Event(int index) const { return loaded.events[index]; }
+    // The line of the script file that made event index (counted from 1).
+    int EventLine(int index) const { return loaded.eventLines[index]; }
     const Pattern& PatternAt(int index) const { return loaded.patterns[index]; }
     double MsPerBeat() const { return loaded.msPerBeat; }
     double MsPerBar() const { return loaded.msPerBar; }
@@ -83,6 +85,7 @@ private:
     // large, and the tools clear a script for every reading).
     struct LoadedNumbers {
         std::int32_t eventCount = 0;
+        std::int32_t eventLines[MaxEvents] = {};
         double msPerBeat = 0.0; // the tempo: SetBPM(125, 4) at Clear, then LoadMusic
         double msPerBar = 0.0;
         float rowsPerMs = 0.0f;

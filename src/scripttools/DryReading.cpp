@@ -3,12 +3,18 @@
 
 #include "script/Script.h"
 #include "scripttools/CheckingHost.h"
+#include "scripttools/TimelineSource.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 bool ReadScriptDry(const char* path, std::string& problems)
+{
+    return ReadScriptDry(path, problems, nullptr);
+}
+
+bool ReadScriptDry(const char* path, std::string& problems, TimelineSource* source)
 {
     problems.clear();
     char* text = nullptr;
@@ -22,6 +28,12 @@ bool ReadScriptDry(const char* path, std::string& problems)
         ok = candidate->Load(path, nullptr) && checker.Problems() == 0;
         if (!ok && checker.Problems() == 0)
             std::fprintf(out, "%s:0: Cannot open the script file\n", path);
+        if (ok && source) {
+            source->scriptPath = path;
+            source->musicPath = checker.MusicPath();
+            source->lines = CollectSlotLines(*candidate);
+            source->timeline = CollectTimeline(*candidate); // plays it through
+        }
         std::fclose(out);
     }
     if (text) {

@@ -6,6 +6,11 @@
 
 #include <string>
 
+struct TimelineSource;
+
 // True when the script reads without a problem; otherwise false, with its
 // problems as FILE:LINE: MESSAGE lines in problems.
 bool ReadScriptDry(const char* path, std::string& problems);
+// The same reading; a sound script also fills source's script path, music
+// path, timeline and slot lines (not its music: ReadTimelineMusic does that).
+bool ReadScriptDry(const char* path, std::string& problems, TimelineSource* source);

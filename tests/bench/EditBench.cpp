@@ -1,18 +1,43 @@
 // The authoring mode's costs with the presentation's own script: a reload
 // without asset changes up to the first frame after it, a jump to times all
-// over the presentation, and the readout's drawing per frame. Run under Xvfb.
-#include "authoring/Readout.h"
+// over the presentation, and the overlay's drawing per frame (the readout,
+// the slot panel and the timeline strip at 800 by 600, with the allocations
+// it makes outside the toolkit's own buffers counted). Run under Xvfb.
+#include "authoring/Editor.h"
 #include "gl/GLWindow.h"
 #include "platform/PlatformMessageBox.h"
+#include "platform/PlatformOverlay.h"
 #include "scripttools/DryReading.h"
 #include "show/Demo.h"
 #include "show/Globals.h"
 #include "show/Presentation.h"
 
+#include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdlib>
 #include <epoxy/gl.h>
+#include <imgui.h>
 #include <memory>
+#include <new>
 #include <string>
+
+// Every allocation of ours goes through here (the toolkit allocates with
+// malloc, in buffers it keeps from frame to frame). GCC takes the free of
+// what this new returns for a mismatch; it is the pair's own.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+std::atomic<long> allocations{0};
+
+void* operator new(std::size_t size)
+{
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -71,25 +96,56 @@ void JumpAnywhere(benchmark::State& state)
     }
 }
 
-void ReadoutPerFrame(benchmark::State& state)
+// Zoom 0 is the whole piece (every pulse and the most music per column),
+// the others a page of bars; -1 is the toolkit's empty frame, for what the
+// overlay's own drawing adds to it. The presentation plays under it.
+void OverlayPerFrame(benchmark::State& state)
 {
     if (!Window())
         return state.SkipWithError("no window (run under xvfb-run)");
-    Readout readout;
-    if (!readout.Start())
-        return state.SkipWithError("no font");
-    const Readout::Line lines[] = {{"1:23.456  bar 43 beat 2.50  60 fps  SYNC", 1, 1, 1},
-                                   {"scenes 0 1 2 5", 0.8f, 0.9f, 1},
-                                   {"loop 1:20.000 - 1:24.000 on", 0.8f, 0.9f, 1},
-                                   {"reloaded at 12:00:00", 0.6f, 1, 0.6f}};
-    for (auto _ : state) {
-        readout.Draw(lines, 4, 800, 600);
-        glFinish();
+    GetWindow().Resize(800, 600);
+    auto run = std::make_unique<Running>();
+    run->fx.AddTo(run->demo);
+    Editor editor(run->demo, GetWindow());
+    if (editor.Init() != 0)
+        return state.SkipWithError("the presentation does not load (build first)");
+    editor.Strip().SetZoom(static_cast<int>(std::max<std::int64_t>(0, state.range(0))));
+    run->demo.SeekTo(60000);
+    for (int i = 0; i < 30; ++i) { // the toolkit's buffers reach their size
+        editor.Frame();
+        editor.DrawOverlay();
     }
+    glFinish();
+    long allocated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.Frame();
+        glFinish();
+        const long before = allocations;
+        state.ResumeTiming();
+        if (state.range(0) < 0) { // the toolkit's frame alone, with nothing in it
+            PlatformOverlayBegin();
+            PlatformOverlayEnd();
+        } else {
+            editor.DrawOverlay();
+        }
+        glFinish();
+        allocated += allocations - before;
+    }
+    state.counters["allocations"] = static_cast<double>(allocated);
+    state.counters["vertices"] = ImGui::GetIO().MetricsRenderVertices;
+    int commands = 0;
+    if (const ImDrawData* data = ImGui::GetDrawData())
+        for (int i = 0; i < data->CmdListsCount; ++i)
+            commands += data->CmdLists[i]->CmdBuffer.Size;
+    state.counters["draw calls"] = commands;
+    editor.Shutdown();
+    if (allocated != 0)
+        state.SkipWithError("the overlay allocated while drawing");
 }
 
 } // namespace
 
 BENCHMARK(ReloadToTheFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(JumpAnywhere)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(ReadoutPerFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OverlayPerFrame)->Arg(-1)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();

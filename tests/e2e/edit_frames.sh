@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The authoring mode's readout is on the screen only: frames written with
+# The authoring mode's overlay is on the screen only: frames written with
 # --frames-to are the same with --edit as without it, pixel for pixel, while
-# the window itself shows the readout's dark band at the top left.
+# the window itself shows the readout at the top left and the timeline strip,
+# with its red playhead, along the bottom.
 set -u
 source "$(dirname "$0")/lib.bash"
 demo="$1"
@@ -31,4 +32,7 @@ done
 # first 400 ms are dark there).
 band=$(convert "$tmp/screen.png" -crop 200x20+4+4 -colorspace Gray -format '%[fx:int(maxima*255)]' info:)
 [ "$band" -gt 100 ] || { echo "FAIL: no readout on the screen ($band)"; exit 1; }
-echo "ok: $count frames identical, readout on the screen"
+red=$(convert "$tmp/screen.png" -gravity South -crop 800x200+0+0 +repage \
+  -fx 'r>0.8&&g<0.45&&b<0.45?1:0' -format '%[fx:int(mean*w*h+0.5)]' info:)
+[ "$red" -gt 20 ] || { echo "FAIL: no playhead on the screen ($red)"; exit 1; }
+echo "ok: $count frames identical, readout and strip on the screen"

@@ -1,7 +1,10 @@
 // The authoring mode on a real window: a reload keeps the time and swaps the
 // events, a broken save keeps the old timeline and names the line, a jump
 // lands on the state the fast-forward gives, pause holds the timeline while
-// frames draw, and the loop wraps.
+// frames draw, and the loop wraps. The overlay's strip, driven through the
+// window's own event queue: a click jumps, a drag on the ruler sets the
+// loop, keys still reach the editor with the mouse over the strip; and the
+// overlay, drawn after the frame, changes neither the frame nor the GL state.
 #include "GLHelpers.h"
 
 #include "authoring/Editor.h"
@@ -11,6 +14,9 @@
 #include "show/Globals.h"
 #include "show/Keyboard.h"
 #include "show/Presentation.h"
+#include "show/RunLoop.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -205,6 +211,148 @@ TEST_F(EditorTest, TapsBetweenTwoFramesStillCount)
     keyboard.KeyUp(VirtualKeyEscape);
     EXPECT_FALSE(keyboard.IsKeyDown(VirtualKeyEscape));
     EXPECT_EQ(editor->Frame(), FrameStop);
+}
+
+// The mouse as the window system reports it: the pointer moved, and a
+// button event queued for the next pump.
+void Pointer(float x, float y)
+{
+    SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), static_cast<int>(x), static_cast<int>(y));
+    SDL_PumpEvents();
+}
+
+void Button(bool down, float x, float y)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<int>(x);
+    event.button.y = static_cast<int>(y);
+    event.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&event);
+}
+
+void Key(SDL_Keycode key)
+{
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        event.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        SDL_PushEvent(&event);
+    }
+}
+
+class EditorOverlayTest : public EditorTest {
+protected:
+    // One pass of the run loop: messages, the frame, the overlay, the swap.
+    void Pass()
+    {
+        PumpMessages(WindowLoopHost());
+        editor->Frame();
+        GetWindow().SwapBuffers();
+    }
+    float StripTop() const
+    {
+        return 600.0f -
+               TimelineStrip::Height(static_cast<int>(editor->Source().timeline.lanes.size()));
+    }
+};
+
+TEST_F(EditorOverlayTest, AClickOnTheStripJumpsToTheBarUnderIt)
+{
+    ASSERT_EQ(GetWindow().width, 800);
+    Pass();
+    ASSERT_EQ(editor->Source().timeline.lanes.size(), 4u);
+    const float y = StripTop() + TimelineStrip::RulerHeight + 30.0f; // on the waveform
+    for (const int bar : {10, 3, 27}) {
+        const float x = editor->Strip().Scale().X(bar * 1920.0);
+        Pointer(x, y);
+        Button(true, x, y);
+        Pass(); // the overlay sees the press and asks for the jump
+        Button(false, x, y);
+        Pass(); // the jump, then this frame
+        const unsigned now = demo->Timeline().Now();
+        EXPECT_LE(now, bar * 1920u + 16) << "bar " << bar;
+        EXPECT_GE(now + 16, bar * 1920u) << "bar " << bar;
+    }
+    // Keys with the mouse over the strip still reach the editor.
+    Key(SDLK_l);
+    Pass();
+    EXPECT_TRUE(editor->Looping());
+    Key(SDLK_h);
+    Pass();
+    EXPECT_FALSE(editor->OverlayShown());
+}
+
+TEST_F(EditorOverlayTest, ADragOnTheRulerSetsTheLoop)
+{
+    editor->Strip().SetZoom(3); // eight bars: 0 to 7 around the playhead
+    Pass();
+    const StripScale& scale = editor->Strip().Scale();
+    ASSERT_EQ(scale.fromMs, 0.0);
+    const float y = StripTop() + TimelineStrip::RulerHeight / 2;
+    const float from = scale.X(2 * 1920.0), to = scale.X(5 * 1920.0 + 480.0);
+    Pointer(from, y);
+    // Held: the press comes again on every pass while the pointer moves.
+    for (int step = 0; step <= 4; ++step) {
+        const float x = from + (to - from) * static_cast<float>(step) / 4.0f;
+        Pointer(x, y);
+        Button(true, x, y);
+        Pass();
+    }
+    Button(false, to, y);
+    Pass();
+    Pass();
+    EXPECT_TRUE(editor->Looping());
+    EXPECT_EQ(editor->LoopStart(), 2 * 1920u);
+    EXPECT_EQ(editor->LoopEnd(), 5 * 1920u + 480u);
+}
+
+TEST_F(EditorOverlayTest, TheOverlayLeavesTheGLStateAsItFoundIt)
+{
+    Frames(3);
+    // State the effects carry from one frame to the next, some of it away
+    // from its default, as a scene may leave it.
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_GEN_S);
+    glDisable(GL_BLEND);
+    glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
+    const GLenum caps[] = {GL_TEXTURE_2D, GL_BLEND,         GL_DEPTH_TEST, GL_SCISSOR_TEST,
+                           GL_CULL_FACE,  GL_TEXTURE_GEN_S, GL_LIGHTING,   GL_ALPHA_TEST};
+    const auto state = [&] {
+        std::vector<double> numbers;
+        for (const GLenum cap : caps)
+            numbers.push_back(glIsEnabled(cap));
+        GLint ints[4];
+        glGetIntegerv(GL_VIEWPORT, ints);
+        numbers.insert(numbers.end(), ints, ints + 4);
+        for (const GLenum name : {GL_CURRENT_PROGRAM, GL_TEXTURE_BINDING_2D, GL_MATRIX_MODE,
+                                  GL_BLEND_SRC, GL_BLEND_DST, GL_ACTIVE_TEXTURE}) {
+            glGetIntegerv(name, ints);
+            numbers.push_back(ints[0]);
+        }
+        GLfloat colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        numbers.insert(numbers.end(), colour, colour + 4);
+        GLfloat matrix[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, matrix);
+        numbers.insert(numbers.end(), matrix, matrix + 16);
+        glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+        numbers.insert(numbers.end(), matrix, matrix + 16);
+        return numbers;
+    };
+    const std::vector<double> before = state();
+    std::vector<unsigned char> frame(800 * 600 * 3), overlaid(800 * 600 * 3);
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
+    editor->DrawOverlay();
+    EXPECT_EQ(state(), before);
+    // It was drawn: the strip covers the bottom of the window.
+    glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, overlaid.data());
+    EXPECT_NE(frame, overlaid);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_GEN_S);
 }
 
 } // namespace

@@ -1,0 +1,47 @@
+// The slot panel's data: after each frame, for every running scene, the
+// values of the slots it reads (SceneSlots), each marked when it differs from
+// the frame before; and which slot the author picked to see the lines that
+// write it. Fixed arrays: an update allocates nothing.
+// Does not: draw (SlotPanel does), or find the lines (TimelineSource has them).
+#pragma once
+
+#include "script/EffectParams.h"
+#include "script/SceneSlots.h"
+
+class Script;
+
+struct SlotReading {
+    double value = 0.0; // a lng or bool as a number
+    bool changed = false;
+};
+
+struct SceneReading {
+    int scene = 0;
+    bool running = false;
+    SlotReading slots[SceneSlotsMax];
+};
+
+class SlotPanelModel {
+public:
+    // Reads the blocks as the frame left them. The first update marks nothing.
+    void Update(const Script& script);
+    // The next update marks nothing: after a jump or a reload, what changed
+    // is not one frame's doing.
+    void Forget() { fresh = true; }
+
+    const SceneReading& Scene(int scene) const { return scenes[scene]; }
+
+    // The slot whose lines are shown; scene -1 for none.
+    void Pick(int scene, int slot);
+    int PickedScene() const { return pickedScene; }
+    int PickedSlot() const { return pickedSlot; }
+
+private:
+    SceneReading scenes[SceneCount];
+    bool fresh = true;
+    int pickedScene = -1;
+    int pickedSlot = 0;
+};
+
+// A slot's value in a block, as a number.
+double SlotValue(const EffectParams& block, const SceneSlot& slot);

@@ -1,0 +1,134 @@
+// Dear ImGui over SDL2 and OpenGL 2.
+#include "platform/PlatformOverlay.h"
+#include "platform/PlatformOverlayEvents.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl2.h>
+#include <imgui_impl_sdl.h>
+
+namespace {
+
+bool started = false;
+
+// What the toolkit's GL 2 back end does not put back: the program, the
+// texture unit and the buffers it would draw from. The attribute stacks
+// carry the rest (the current colour and the texture generation included,
+// which the effects rely on from one frame to the next).
+struct SavedGL {
+    GLint program = 0;
+    GLint activeTexture = GL_TEXTURE0;
+    GLint clientTexture = GL_TEXTURE0;
+    GLint arrayBuffer = 0;
+    GLint elementBuffer = 0;
+    GLint unpackBuffer = 0;
+    GLint matrixMode = GL_MODELVIEW;
+
+    void Save()
+    {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+        glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientTexture);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
+        glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
+        glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        glUseProgram(0);
+        glActiveTexture(GL_TEXTURE0);
+        glClientActiveTexture(GL_TEXTURE0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+        // The overlay may cover the bars beside the picture.
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+        glDisable(GL_FOG);
+        glDisable(GL_ALPHA_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    void Restore() const
+    {
+        glPopClientAttrib();
+        glPopAttrib();
+        glMatrixMode(static_cast<GLenum>(matrixMode));
+        glBindBuffer(GL_PIXEL_UNPACK_BUFFER, static_cast<GLuint>(unpackBuffer));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(elementBuffer));
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+        glClientActiveTexture(static_cast<GLenum>(clientTexture));
+        glActiveTexture(static_cast<GLenum>(activeTexture));
+        glUseProgram(static_cast<GLuint>(program));
+    }
+};
+
+} // namespace
+
+bool PlatformOverlayStart()
+{
+    if (started)
+        return true;
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (!window || !context) {
+        std::fprintf(stderr, "demo: no overlay: no window with a GL context\n");
+        return false;
+    }
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    // Nothing is read or written: no settings file, no log.
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !ImGui_ImplOpenGL2_Init()) {
+        std::fprintf(stderr, "demo: no overlay: its back ends did not start\n");
+        ImGui::DestroyContext();
+        return false;
+    }
+    started = true;
+    return true;
+}
+
+void PlatformOverlayStop()
+{
+    if (!started)
+        return;
+    ImGui_ImplOpenGL2_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    started = false;
+}
+
+bool PlatformOverlayStarted() { return started; }
+
+void PlatformOverlayFeed(const SDL_Event& event)
+{
+    if (started)
+        ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void PlatformOverlayBegin()
+{
+    // The font texture is made on the first frame: keep the state around it.
+    SavedGL saved;
+    saved.Save();
+    ImGui_ImplOpenGL2_NewFrame();
+    saved.Restore();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+}
+
+void PlatformOverlayEnd()
+{
+    ImGui::Render();
+    SavedGL saved;
+    saved.Save();
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    saved.Restore();
+}

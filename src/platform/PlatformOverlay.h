@@ -1,0 +1,22 @@
+// The authoring overlay's toolkit on this platform: Dear ImGui with its SDL2
+// back end (input, display size, timing) and its OpenGL 2 back end
+// (drawing), for the window whose GL context is current. Operations:
+//   PlatformOverlayStart   make the toolkit's context and both back ends
+//   PlatformOverlayStop    take them down again (safe when not started)
+//   PlatformOverlayStarted whether it runs
+//   PlatformOverlayBegin   a new toolkit frame; ImGui:: calls may follow
+//   PlatformOverlayEnd     finish the frame and draw it over the whole
+//                          window, leaving every piece of GL state (server
+//                          and client) as it found it
+// While started, every window event also goes to the toolkit (mouse, wheel,
+// keys); keys still reach the program's own keyboard as before.
+// Does not: decide what is drawn (the authoring room does), save a settings
+// file, or draw into what the present hook records (call it after).
+#pragma once
+
+// False, with the reason on stderr, when there is no window with a context.
+bool PlatformOverlayStart();
+void PlatformOverlayStop();
+bool PlatformOverlayStarted();
+void PlatformOverlayBegin();
+void PlatformOverlayEnd();

@@ -1,0 +1,49 @@
+// What the authoring mode's live timeline shows, read from the script file:
+// the same TimelineModel the timeline picture draws, the music's sections
+// and its envelope at a fixed step (so that a view of any zoom can gather
+// the peaks of its own columns), and where each scene's slots are written
+// (the script's line for every Set, Fade and Trig).
+// Does not: draw, or read anything while a frame plays (it is read once at
+// start and once per sound save).
+#pragma once
+
+#include "scripttools/MusicSections.h"
+#include "scripttools/TimelineModel.h"
+#include "scripttools/WaveEnvelope.h"
+
+#include <string>
+#include <vector>
+
+// The music's envelope holds one peak per this many ms, from 0.
+constexpr double TimelineWaveStepMs = 10.0;
+
+// A line of the script that writes a scene's slot.
+struct SlotLine {
+    int scene = 0;
+    TimelineSlot slot;
+    int kind = 0; // EventSet, EventFade or EventTrig
+    unsigned ms = 0;
+    int line = 0; // in the script file, from 1
+};
+
+struct TimelineSource {
+    std::string scriptPath;
+    std::string musicPath;
+    TimelineModel timeline;
+    MusicSections sections;
+    MusicWave wave;              // peaks every TimelineWaveStepMs
+    std::vector<SlotLine> lines; // in the script's order
+};
+
+// The script's Sets, Fades and Trigs with their lines, as loaded.
+std::vector<SlotLine> CollectSlotLines(const Script& script);
+
+// The music's sections and envelope for source.timeline: decoded again only
+// when the music or the end differs from previous's (a save that leaves
+// them alone costs no decoding).
+void ReadTimelineMusic(TimelineSource& source, const TimelineSource* previous);
+
+// The envelope of [fromMs, toMs) gathered from peaks taken every
+// TimelineWaveStepMs: the lowest low, the highest high and the loudest rms
+// (silence outside the peaks).
+WavePeak GatherPeaks(const std::vector<WavePeak>& peaks, double fromMs, double toMs);
