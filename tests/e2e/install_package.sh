@@ -45,7 +45,7 @@ echo "ok: the manual page"
   { cat "$tmp/cpack.log"; fail "cpack -G DEB"; }
 deb=$(ls "$tmp"/package/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0 libsdl2-mixer libsdl2-ttf libavcodec libavformat libswscale libpng16 \
+for library in libsdl2-2.0 libsdl2-mixer libavcodec libavformat libswscale libpng16 \
   libcairo2 libepoxy0; do
   grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
 done
