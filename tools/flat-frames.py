@@ -217,7 +217,7 @@ def main(argv):
             print(line)
     flat = sum(last - first + 1 for first, last in episodes)
     print(f"frames: {len(measured)} ({video}, {fps:g} a second)")
-    print(f"flat frames: {flat}, in {len(episodes)} episodes")
+    print(f"flat frames: {flat}, in {len(episodes)} episode{'' if len(episodes) == 1 else 's'}")
     if episodes:
         first, last = max(episodes, key=lambda e: e[1] - e[0])
         print(f"longest: {times[last] - times[first] + int(1000 // fps)} ms from {times[first]} ms")

@@ -55,5 +55,7 @@ done
 
 printf 'not a video' >"$tmp/text.mkv"
 tools/flat-frames.py "$tmp/text.mkv" >"$tmp/out" 2>"$tmp/err"
-[ $? = 2 ] && grep -q "^flat-frames: $tmp/text.mkv" "$tmp/err" || { cat "$tmp/err"; fail "a file that is not a video"; }
+status=$?
+[ "$status" = 2 ] || fail "a file that is not a video: status $status, not 2"
+grep -q "^flat-frames: $tmp/text.mkv" "$tmp/err" || { cat "$tmp/err"; fail "a file that is not a video: no message"; }
 echo "ok"
