@@ -9,7 +9,8 @@ demo="${DEMO:-build/demo}"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p docs/gallery
-# name  moment   (one per section of data/music/nightdrive.txt)
+# name  moment   (one per section of data/music/nightdrive.txt; in a section
+# with a title, a moment that shows it)
 while read -r name moment; do
   "$demo" --headless --fixed-step 16 --start "$moment" --end "$moment.1" --frames-to "$tmp/$name"
   last=$(ls "$tmp/$name" | tail -n 1)
@@ -17,10 +18,10 @@ while read -r name moment; do
   echo "docs/gallery/$name.jpg: $moment"
 done <<'MOMENTS'
 1-intro #2
-2-build #14.2
+2-build #9
 3-main #22
 4-break #34.2
 5-main2 #49
-6-finale #65
-7-ending #73.3
+6-finale #56.2
+7-ending #74.2
 MOMENTS

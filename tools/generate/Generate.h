@@ -9,6 +9,7 @@
 
 // Each returns false after printing what failed.
 bool GeneratePictures(const std::string& dataDir);
+bool GenerateCaptions(const std::string& pngDir); // part of the pictures
 bool GenerateClips(const std::string& dataDir);
 bool GenerateModel(const std::string& dataDir);
 bool GenerateMusic(const std::string& dataDir);

@@ -1,6 +1,8 @@
-// The pictures: sprites, road, sky, the eye and its layers, captions and the
-// chrome environment, drawn with cairo and written as PNG files.
+// The pictures: sprites, road, sky, the eye and its layers and the chrome
+// environment, drawn with cairo and written as PNG files (the captions and
+// dolls are in Captions.cpp).
 #include "Generate.h"
+#include "Picture.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -13,57 +15,6 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-class Picture {
-public:
-    Picture(int w, int h, bool alpha)
-        : width(w), height(h), surface(cairo_image_surface_create(
-                                   alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h)),
-          cr(cairo_create(surface))
-    {
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_GOOD);
-    }
-    ~Picture()
-    {
-        cairo_destroy(cr);
-        cairo_surface_destroy(surface);
-    }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    // Drawing in the 640 by 480 screen space, y down, for pictures that are
-    // stretched over the whole screen: circles stay round on a 4:3 screen.
-    void UseScreenSpace() { cairo_scale(cr, width / 640.0, height / 480.0); }
-
-    bool Save(const std::string& path)
-    {
-        cairo_surface_flush(surface);
-        if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "generate: cannot write %s\n", path.c_str());
-            return false;
-        }
-        return true;
-    }
-
-    // Direct pixel access for noise-like pictures: 0xAARRGGBB.
-    void Pixels(unsigned (*shade)(int x, int y, void* user), void* user)
-    {
-        cairo_surface_flush(surface);
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<unsigned*>(data + y * stride);
-            for (int x = 0; x < width; ++x)
-                row[x] = shade(x, y, user);
-        }
-        cairo_surface_mark_dirty(surface);
-    }
-
-    int width;
-    int height;
-    cairo_surface_t* surface;
-    cairo_t* cr;
-};
-
 void RadialGlow(cairo_t* cr, double x, double y, double radius, double r, double g, double b,
                 double alpha)
 {
@@ -75,24 +26,6 @@ void RadialGlow(cairo_t* cr, double x, double y, double radius, double r, double
     cairo_arc(cr, x, y, radius, 0, 2 * Pi);
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
-}
-
-// Centred on (x, y); shrunk when it would be wider than maxWidth.
-void Text(cairo_t* cr, const char* text, double size, double x, double y, bool bold,
-          double maxWidth = 496)
-{
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text, &extents);
-    if (extents.width > maxWidth) {
-        cairo_set_font_size(cr, size * maxWidth / extents.width);
-        cairo_text_extents(cr, text, &extents);
-    }
-    cairo_move_to(cr, x - extents.width / 2 - extents.x_bearing,
-                  y - extents.height / 2 - extents.y_bearing);
-    cairo_show_text(cr, text);
 }
 
 // Drawn at half its size: 512 by 256 of the 640 by 480 screen.
@@ -369,62 +302,6 @@ bool Noise(const std::string& dir)
     return p.Save(dir + "/noise.png");
 }
 
-bool Caption(const std::string& dir, const char* name, const char* line1, const char* line2)
-{
-    Picture p(512, line2 ? 128 : 64, true);
-    cairo_t* cr = p.cr;
-    cairo_set_source_rgba(cr, 1.0, 0.97, 0.92, 1.0);
-    Text(cr, line1, 34, 256, 32, true);
-    if (line2) {
-        cairo_set_source_rgba(cr, 0.85, 0.88, 1.0, 1.0);
-        Text(cr, line2, 26, 256, 92, false);
-    }
-    return p.Save(dir + "/" + name + ".png");
-}
-
-// A paper doll: head, dress and arms in one colour scheme per doll.
-bool Doll(const std::string& dir, int index)
-{
-    static const double colours[4][3] = {
-        {0.9, 0.3, 0.35}, {0.3, 0.6, 0.95}, {0.95, 0.8, 0.3}, {0.5, 0.9, 0.5}};
-    const double* c = colours[index];
-    Picture p(128, 256, true);
-    cairo_t* cr = p.cr;
-    cairo_set_source_rgb(cr, 0.95, 0.85, 0.75);
-    cairo_arc(cr, 64, 48, 28, 0, 2 * Pi); // head
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, c[0] * 0.5, c[1] * 0.5, c[2] * 0.5);
-    cairo_arc(cr, 64, 40, 30, Pi, 2 * Pi); // hair
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    cairo_arc(cr, 54, 50, 3, 0, 2 * Pi);
-    cairo_arc(cr, 74, 50, 3, 0, 2 * Pi);
-    cairo_fill(cr);
-    cairo_set_source_rgb(cr, c[0], c[1], c[2]);
-    cairo_move_to(cr, 64, 76); // dress
-    cairo_line_to(cr, 20 + index * 4, 200);
-    cairo_line_to(cr, 108 - index * 4, 200);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 9);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const double lift = (index % 2) ? -40 : 30;
-    cairo_move_to(cr, 50, 95); // arms
-    cairo_line_to(cr, 16, 120 + lift);
-    cairo_move_to(cr, 78, 95);
-    cairo_line_to(cr, 112, 120 - lift);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0.95, 0.85, 0.75);
-    cairo_move_to(cr, 50, 200); // legs
-    cairo_line_to(cr, 48, 246);
-    cairo_move_to(cr, 78, 200);
-    cairo_line_to(cr, 80, 246);
-    cairo_stroke(cr);
-    char name[32];
-    std::snprintf(name, sizeof name, "/doll%d.png", index + 1);
-    return p.Save(dir + name);
-}
-
 // A chrome world for sphere mapping: sky, bright horizon, dark ground.
 bool Metal(const std::string& dir)
 {
@@ -469,14 +346,5 @@ bool GeneratePictures(const std::string& dataDir)
     bool ok = Loading(dir) && Particles(dir) && Road(dir) && CarLights(dir) && Clouds(dir) &&
               Eye(dir) && Pupil(dir) && Tv(dir) && Noise(dir) && Metal(dir) &&
               AtomSkin(dataDir + "/3ds");
-    ok = ok && Caption(dir, "text_0", "SIX LAYERS", "a night in pictures and sound");
-    ok = ok && Caption(dir, "text_1", "THE ROAD", "headlights on the way home");
-    ok = ok && Caption(dir, "text_2", "THE EYE", "what it keeps of the night");
-    ok = ok &&
-         Caption(dir, "text_greets", "GREETINGS", "to everyone who still makes things by hand");
-    ok = ok && Caption(dir, "text_3", "THE MOLECULE", "everything is made of smaller things");
-    ok = ok && Caption(dir, "text_orlan", "ORLAN", nullptr);
-    for (int i = 0; ok && i < 4; ++i)
-        ok = Doll(dir, i);
-    return ok;
+    return ok && GenerateCaptions(dir);
 }
