@@ -166,6 +166,8 @@ Options ParseOptions(int argc, char** argv)
                 options.error = "one project at a time: " + options.project + " and " + argv[i + 1];
                 return options;
             }
+        } else if (!std::strcmp(arg, "--strict")) {
+            options.strict = true;
         } else if (!std::strcmp(arg, "--trace")) {
             options.trace = true;
             if (!TakeProject(options, argc, argv, i)) {
@@ -226,6 +228,8 @@ Options ParseOptions(int argc, char** argv)
         options.error = "--windowed and --fullscreen exclude each other";
     if (options.check && options.trace)
         options.error = "--check and --trace exclude each other";
+    if (options.strict && !options.check)
+        options.error = "--strict goes with --check";
     if (!options.capture.empty() && (options.check || options.trace || !options.framesTo.empty()))
         options.error = "--capture plays alone: not with --check, --trace or --frames-to";
     if (!options.timelineImage.empty() &&
@@ -294,9 +298,12 @@ const char* UsageText()
            "\n"
            "Tools for script authors (no display or sound device needed); SCRIPT is\n"
            "a script file or a project folder (default: the project played):\n"
-           "  --check [SCRIPT]  load SCRIPT and report each problem as\n"
-           "                    SCRIPT:LINE: MESSAGE on stderr; exit status 0 when it\n"
-           "                    loads cleanly, 1 otherwise\n"
+           "  --check [SCRIPT]  load SCRIPT, read every file it names, and report each\n"
+           "                    problem as SCRIPT:LINE: MESSAGE on stderr, and each\n"
+           "                    line the reader takes for something else than it\n"
+           "                    seems as SCRIPT:LINE: warning: MESSAGE; exit status 0\n"
+           "                    when it has no problem (warnings allowed), 1 otherwise\n"
+           "    --strict        count warnings as problems\n"
            "  --trace [SCRIPT]  load SCRIPT, then play it frame by frame and print one\n"
            "                    JSON object per frame on stdout\n"
            "    --dt LIST       frame times in ms, comma separated; the last repeats\n"

@@ -38,6 +38,7 @@ struct Options {
 
     // Authoring tools; they need neither a display nor a sound device.
     bool check = false;
+    bool strict = false; // --check: warnings fail it too
     bool trace = false;
     std::string timelineImage;                  // PNG picture of the script to draw; empty: none
     std::string scriptPath = DefaultScriptPath; // the project's script (main fills it)

@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     if (!options.timelineImage.empty())
         return RunTimelineImage(options.timelineImage, options.scriptPath, stderr);
     if (options.check)
-        return RunCheck(options.scriptPath.c_str(), stderr);
+        return RunCheck(options.scriptPath.c_str(), stderr, options.strict);
     if (options.trace)
         return RunTrace(TraceRequestOf(options), stdout, stderr);
     // A range that holds no frame is refused before a window opens or a

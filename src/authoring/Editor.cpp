@@ -72,12 +72,12 @@ bool Editor::Reload()
                           static_cast<int>(end - from), problems.c_str() + from);
         from = end + 1;
     }
-    if (ok) {
+    if (ok)
         std::snprintf(lastReload, sizeof lastReload, "reloaded at %s", clock);
-    } else {
+    else
         std::snprintf(lastReload, sizeof lastReload, "not reloaded (%s): old script plays", clock);
-        std::fputs(problems.c_str(), stderr);
-    }
+    std::fputs(problems.c_str(), stderr); // with the warnings of a good reading
+
     return ok;
 }
 

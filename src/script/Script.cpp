@@ -134,6 +134,7 @@ bool Script::LoadText(std::string_view text, TextureManager* registry)
             Dispatch(currentLine, NoTime);
             for (int i = before; i < loaded.eventCount; ++i)
                 loaded.eventLines[i] = lineNumber;
+            host->LineRead(lineNumber, raw, currentLine.c_str());
         }
         ++lineNumber;
         if (last)

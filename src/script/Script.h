@@ -71,6 +71,9 @@ public:
     unsigned StartPosition() const { return loaded.startPosition; }
     unsigned EndTime() const { return loaded.endTime; }
     const std::string* Define(const std::string& name) const;
+    using DefineTable = std::map<std::string, std::string, std::less<>>;
+    // Every define, in the order lines are expanded with them.
+    const DefineTable& Defines() const { return loaded.defines; }
     int LineNumber() const { return lineNumber; }
     const std::string& CurrentLine() const { return currentLine; }
     unsigned Now() const { return playback.now; }
@@ -93,7 +96,7 @@ private:
         std::uint32_t endTime = 65535;
     };
     struct Loaded : LoadedNumbers {
-        std::map<std::string, std::string, std::less<>> defines;
+        DefineTable defines;
         // Records from eventCount on are always as a fresh ScriptEvent.
         ScriptEvent events[MaxEvents];
         Pattern patterns[MaxPatterns];

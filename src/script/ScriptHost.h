@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 class TextureManager;
 
@@ -25,6 +26,13 @@ public:
     virtual void LoadMusic(const char* path) = 0;
     virtual void SeekMusic(unsigned ms) = 0;
     virtual void SetTitle(const char* text) = 0;
+    // After each line has been read and run: the line as written (up to a
+    // NUL byte) and as expanded. For hosts that look at how lines were read;
+    // the others leave it as it is.
+    virtual void LineRead(int lineNumber, std::string_view raw, const char* expanded)
+    {
+        (void)lineNumber, (void)raw, (void)expanded;
+    }
 
 protected:
     ~ScriptHost() = default;

@@ -56,9 +56,9 @@ void CheckingHost::AssetError(std::initializer_list<const char*> message)
 // no format to read for each of the many lines a fuzzed script gets wrong,
 // and nothing allocated.
 void CheckingHost::Report(std::initializer_list<const char*> message, int lineNumber,
-                          const char* line)
+                          const char* line, bool warning)
 {
-    ++problems;
+    ++(warning ? warnings : problems);
     char buffer[1024];
     size_t used = 0;
     const auto put = [&](const char* text, size_t size) {
@@ -79,9 +79,14 @@ void CheckingHost::Report(std::initializer_list<const char*> message, int lineNu
     put(scriptPath.data(), scriptPath.size());
     put(":", 1);
     put(number, static_cast<size_t>(numberEnd - number));
-    put(": ", 2);
+    put(warning ? ": warning: " : ": ", warning ? 11 : 2);
     for (const char* piece : message)
         put(piece, std::strlen(piece));
+    if (!line) {
+        put("\n", 1);
+        std::fwrite(buffer, 1, used, out);
+        return;
+    }
     // The expanded line below, cut after its start when it is very long.
     const size_t length = std::strlen(line);
     const bool cut = length > ShownLineLength;
@@ -95,11 +100,21 @@ void CheckingHost::Report(std::initializer_list<const char*> message, int lineNu
 
 void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* name)
 {
-    const std::string_view extension = TextureManager::Extension(name);
+    std::string_view extension = TextureManager::Extension(name);
     if (extension == "png" || extension == "avi")
         handles.push_back(handle);
     const std::string file = InProject(name);
     const char* path = file.c_str();
+    // A file of the other kind plays as what it is.
+    const FileKind named = extension == "png" ? FileKindPng : FileKindAvi;
+    const FileKind actual =
+        extension == "png" || extension == "avi" ? files.Kind(path) : FileKindUnknown;
+    if (actual != FileKindUnknown && actual != named) {
+        Report({FileKindNoun(named), " file ", path, " is a ", FileKindNoun(actual),
+                ": it plays as a ", FileKindNoun(actual)},
+               script.LineNumber(), script.CurrentLine().c_str(), true);
+        extension = actual == FileKindPng ? "png" : "avi";
+    }
     if (extension == "png") {
         if (!files.Readable(path)) {
             AssetError({"Cannot open picture file ", path});
@@ -169,19 +184,41 @@ void CheckingHost::CheckSceneNeeds()
     if (files.Readable(InProject(ModelFilePath).c_str())) {
         auto model = std::make_unique<Model3DS>();
         model->Load(ModelFilePath, nullptr);
-        if (model->objectCount > 0 && model->skippedChunks > 0)
-            std::fprintf(out,
-                         "%s:0: warning: model file %s: %d chunk%s skipped: past their parent "
-                         "at offset %zu\n",
-                         scriptPath.c_str(), InProject(ModelFilePath).c_str(), model->skippedChunks,
-                         model->skippedChunks == 1 ? "" : "s", model->firstSkippedAt);
+        if (model->objectCount > 0 && model->skippedChunks > 0) {
+            char message[160];
+            std::snprintf(
+                message, sizeof message, ": %d chunk%s skipped: past their parent at offset %zu",
+                model->skippedChunks, model->skippedChunks == 1 ? "" : "s", model->firstSkippedAt);
+            Report({"model file ", InProject(ModelFilePath).c_str(), message}, 0, nullptr, true);
+        }
     }
     // Readable but short: the run plays on in silence. A warning, not a problem.
     const std::string early =
         musicPath.empty() ? std::string() : MusicEndsEarly(musicPath.c_str(), script.EndTime());
     if (!early.empty())
-        std::fprintf(out, "%s:%d: warning: %s: %s\n    %s\n", scriptPath.c_str(), musicLine,
-                     musicPath.c_str(), early.c_str(), musicLineText.c_str());
+        Report({musicPath.c_str(), ": ", early.c_str()}, musicLine, musicLineText.c_str(), true);
+}
+
+void CheckingHost::WarnOfUnreachedLines() { LintEvents(script, *this); }
+
+void CheckingHost::LineRead(int lineNumber, std::string_view raw, const char* expanded)
+{
+    if (!lintLines)
+        return;
+    lintLine = lineNumber;
+    lintText = expanded;
+    LintLine(script, raw, expanded, *this);
+    if (eventLineTexts.size() < static_cast<size_t>(script.EventCount()))
+        eventLineTexts.resize(static_cast<size_t>(script.EventCount()), expanded);
+}
+
+void CheckingHost::Warning(const char* message) { Report({message}, lintLine, lintText, true); }
+
+void CheckingHost::EventWarning(int eventIndex, const char* message)
+{
+    const auto index = static_cast<size_t>(eventIndex);
+    Report({message}, script.EventLine(eventIndex),
+           index < eventLineTexts.size() ? eventLineTexts[index].c_str() : nullptr, true);
 }
 
 // Opened and its first frame decoded, as the eye montage would show it.
@@ -205,10 +242,12 @@ void CheckingHost::CheckClip(const char* path)
         int frame = 1;
         while (frame < info.frameCount && PlatformDecodeFrame(video.get(), frame, pixels.data()))
             ++frame;
-        if (frame < info.frameCount)
-            std::fprintf(out, "%s:%d: warning: clip file %s ends after %d of %d frames\n    %s\n",
-                         scriptPath.c_str(), script.LineNumber(), path, frame, info.frameCount,
-                         script.CurrentLine().c_str());
+        if (frame < info.frameCount) {
+            const std::string ends = " ends after " + std::to_string(frame) + " of " +
+                                     std::to_string(info.frameCount) + " frames";
+            Report({"clip file ", path, ends.c_str()}, script.LineNumber(),
+                   script.CurrentLine().c_str(), true);
+        }
         return;
     }
     AssetError(std::string("Broken clip file ") + path +

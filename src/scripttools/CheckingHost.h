@@ -3,11 +3,14 @@
 // checked (they must exist and be of a known kind) but not decoded, the
 // caption and the music's path are kept in memory and the music is never
 // touched. Whether a file exists is asked of a FileProbe (the disk unless
-// told otherwise).
+// told otherwise). Warnings (what reads but is not what it seems: a line the
+// reader quietly changes, a file that is cut short) are printed as
+// SCRIPT:LINE: warning: MESSAGE and counted apart from the problems.
 #pragma once
 
 #include "script/ScriptHost.h"
 #include "scripttools/FileProbe.h"
+#include "scripttools/LineLint.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -16,7 +19,7 @@
 
 class Script;
 
-class CheckingHost final : public ScriptHost {
+class CheckingHost final : public ScriptHost, private LintSink, private LintEventSink {
 public:
     // files is borrowed and must outlive the host.
     CheckingHost(const char* scriptPath, const Script& script, std::FILE* out,
@@ -27,8 +30,10 @@ public:
     void LoadMusic(const char* path) override;
     void SeekMusic(unsigned ms) override;
     void SetTitle(const char* text) override;
+    void LineRead(int lineNumber, std::string_view raw, const char* expanded) override;
 
     int Problems() const { return problems; }
+    int Warnings() const { return warnings; }
     const char* Title() const { return title; }
     // The path the last LoadMusic line named (after _MUSIC_DIR), whether or
     // not the file passed the check; empty when the script loads no music.
@@ -38,12 +43,18 @@ public:
     // and decode the start of the music, as playing would (--check); off,
     // files are only looked at (quick enough for every save of --edit).
     void DecodeAssets(bool on) { decodeAssets = on; }
+    // Also warn of what the reader quietly reads as something else in each
+    // line (--check and the authoring mode's readings).
+    void LintLines(bool on) { lintLines = on; }
 
     // After a reading: reports, as problems of the file as a whole (line 0),
     // every handle a scene will look up that no LoadImage line loaded, and
     // every fixed file of the effects (the loading picture, the programs, the
     // model) that cannot be opened in the project.
     void CheckSceneNeeds();
+    // After a reading: warns of each timed line that comes after the
+    // script's End, where the run never gets.
+    void WarnOfUnreachedLines();
 
 private:
     // A problem with the asset on the current line; the message is given
@@ -51,7 +62,12 @@ private:
     // memory: the checks run for every line of every reading).
     void AssetError(std::initializer_list<const char*> message);
     void AssetError(const std::string& message);
-    void Report(std::initializer_list<const char*> message, int lineNumber, const char* line);
+    // A problem, or a warning (counted apart); line may be null (the file
+    // as a whole).
+    void Report(std::initializer_list<const char*> message, int lineNumber, const char* line,
+                bool warning = false);
+    void Warning(const char* message) override;
+    void EventWarning(int eventIndex, const char* message) override;
     void CheckClip(const char* path);
 
     std::string scriptPath;
@@ -59,10 +75,15 @@ private:
     std::FILE* out;
     const FileProbe& files;
     int problems = 0;
+    int warnings = 0;
     char title[TitleCapacity] = "Demo";
     std::string musicPath;
     int musicLine = 0; // the LoadMusic line, for a warning about the music
     std::string musicLineText;
     std::vector<std::string> handles; // loaded by a LoadImage line of a known kind
     bool decodeAssets = false;
+    bool lintLines = false;
+    int lintLine = 0; // the line being looked at, and its expanded text
+    const char* lintText = "";
+    std::vector<std::string> eventLineTexts; // the expanded line of each event
 };

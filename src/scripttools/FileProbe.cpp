@@ -15,6 +15,7 @@ public:
         std::fclose(file);
         return true;
     }
+    FileKind Kind(const char* path) const override { return PlatformSniffFileKind(path); }
 };
 
 } // namespace

@@ -2,15 +2,19 @@
 // FileProbe. DiskFileProbe() asks the disk; MemoryFileProbe answers from a
 // table (for the fuzzer, which must not touch the disk for every input).
 // Does not: read or decode a file (the checking host's decoding with
-// DecodeAssets reads the disk whatever the probe), or tell a file's kind
-// (the checking host goes by the name's extension).
+// DecodeAssets reads the disk whatever the probe).
 #pragma once
+
+#include "platform/PlatformFileKind.h"
 
 class FileProbe {
 public:
     // True when the file opens for reading. A folder opens too, as fopen
     // lets it on this system.
     virtual bool Readable(const char* path) const = 0;
+    // What the file's first bytes say it is; FileKindUnknown when they say
+    // nothing (or the probe holds no contents).
+    virtual FileKind Kind(const char* path) const = 0;
 
 protected:
     ~FileProbe() = default;

@@ -93,15 +93,19 @@ std::vector<int> AllScenes()
     return scenes;
 }
 
-int RunCheck(const char* scriptPath, std::FILE* err)
+int RunCheck(const char* scriptPath, std::FILE* err, bool strict)
 {
     auto script = std::make_unique<Script>();
     CheckingHost host(scriptPath, *script, err);
     host.DecodeAssets(true);
+    host.LintLines(true);
     if (!LoadChecked(*script, host, scriptPath, err))
         return 1;
+    host.WarnOfUnreachedLines();
     host.CheckSceneNeeds();
-    return host.Problems() == 0 ? 0 : 1;
+    if (host.Problems() > 0 || (strict && host.Warnings() > 0))
+        return 1;
+    return 0;
 }
 
 int RunTrace(const TraceRequest& request, std::FILE* out, std::FILE* err)

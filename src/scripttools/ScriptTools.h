@@ -22,5 +22,6 @@ struct TraceRequest {
 };
 
 // Problems go to err as SCRIPT:LINE: MESSAGE; the trace's lines go to out.
-int RunCheck(const char* scriptPath, std::FILE* err);
+// strict: a warning fails the check as a problem does.
+int RunCheck(const char* scriptPath, std::FILE* err, bool strict = false);
 int RunTrace(const TraceRequest& request, std::FILE* out, std::FILE* err);

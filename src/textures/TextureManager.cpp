@@ -1,9 +1,12 @@
 // Texture registry.
 #include "textures/TextureManager.h"
 
+#include "platform/PlatformFileKind.h"
+#include "platform/PlatformProject.h"
 #include "textures/Texture.h"
 
 #include <cassert>
+#include <cstdio>
 #include <cstring>
 
 TextureManager::TextureManager(std::unique_ptr<TextureFactory> maker) : factory(std::move(maker))
@@ -31,9 +34,23 @@ std::string_view TextureManager::Extension(const char* path)
     return dot ? dot + 1 : path;
 }
 
+std::string TextureManager::KindOf(const char* path)
+{
+    std::string extension(Extension(path));
+    if (extension != "png" && extension != "avi")
+        return extension;
+    const FileKind named = extension == "png" ? FileKindPng : FileKindAvi;
+    const FileKind actual = PlatformSniffFileKind(InProject(path).c_str());
+    if (actual == FileKindUnknown || actual == named)
+        return extension;
+    std::fprintf(stderr, "%s: a %s, not a %s: it plays as a %s\n", InProject(path).c_str(),
+                 FileKindNoun(actual), FileKindNoun(named), FileKindNoun(actual));
+    return actual == FileKindPng ? "png" : "avi";
+}
+
 bool TextureManager::LoadTexture(const char* name, const char* path)
 {
-    std::unique_ptr<Texture> texture = factory->MakeForExtension(std::string(Extension(path)));
+    std::unique_ptr<Texture> texture = factory->MakeForExtension(KindOf(path));
     if (!texture)
         return false;
     texture->Load(path); // a texture that failed to load is registered all the same

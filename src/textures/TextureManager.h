@@ -2,8 +2,8 @@
 // pointers it hands out stay valid as long as it lives, also after a name
 // has been given to a newer texture. The texture objects come from the
 // factory it was built with (GL textures in the presentation).
-// Does not: free a texture before it is destroyed itself, or look at a
-// file's contents to choose its kind (the extension decides).
+// Does not: free a texture before it is destroyed itself, or choose a kind
+// for a file whose extension is neither "png" nor "avi".
 #pragma once
 
 #include "textures/TextureFactory.h"
@@ -25,7 +25,9 @@ public:
 
     Texture* Get(const char* name) const;
     // The kind follows the extension after the last '.': "png" or "avi",
-    // exactly; any other extension registers nothing and returns false.
+    // exactly; any other extension registers nothing and returns false. A
+    // .png file that is a clip, or an .avi file that is a picture, plays as
+    // what it is, and stderr says so.
     bool LoadTexture(const char* name, const char* path);
     Texture* CreateColorTexture(const char* name, unsigned char r, unsigned char g,
                                 unsigned char b);
@@ -38,6 +40,10 @@ public:
     static std::string_view Extension(const char* path);
 
 private:
+    // The kind to make for path: its extension, or the other of "png" and
+    // "avi" when the file's first bytes say it is that.
+    static std::string KindOf(const char* path);
+
     void Register(const char* name, std::unique_ptr<Texture> texture);
 
     std::unique_ptr<TextureFactory> factory;

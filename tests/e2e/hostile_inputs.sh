@@ -78,6 +78,16 @@ truncate_file data/avi/avi_hand.avi 60000
 [ $? = 0 ] && grep -qF "warning: clip file data/avi/avi_hand.avi ends after 25 of 75 frames" "$tmp/err" ||
   { cat "$tmp/err"; fail "--check says nothing of a clip cut short"; }
 echo "ok: --check warns of a clip cut short"
+# A file of the other kind plays as what it is, and both the run and --check say so.
+use_file() { rm -f "$tmp/run/$2" && cp "$root/$1" "$tmp/run/$2"; }
+row "picture that is a clip" 0 "data/png/eye.png: a clip, not a picture: it plays as a clip" \
+  use_file data/avi/avi_hand.avi data/png/eye.png
+(cd "$tmp/run" && "$demo" --check data/script.txt >"$tmp/err" 2>&1)
+[ $? = 0 ] && grep -qE "data/script.txt:[0-9]+: warning: picture file data/png/eye.png is a clip: it plays as a clip" "$tmp/err" ||
+  { cat "$tmp/err"; fail "--check says nothing of a picture that is a clip"; }
+echo "ok: --check warns of a picture that is a clip"
+row "clip that is a picture" 0 "data/avi/avi_hand.avi: a picture, not a clip: it plays as a picture" \
+  use_file data/png/eye.png data/avi/avi_hand.avi
 row "music missing" 0 "Error in VelSounds::LoadStream: The file could not be opened." rm "$tmp/run/data/music/nightdrive.ogg"
 row "music cut short" 0 "data/music/nightdrive.ogg: the music ends at 1:09; the script ends at 2:25" \
   truncate_file data/music/nightdrive.ogg 1000000

@@ -19,7 +19,7 @@ grep -q 'demo --edit mine$' "$tmp/new.out" || { cat "$tmp/new.out"; fail "no nex
 [ -f mine/data/script.txt ] && [ -f mine/README.md ] || fail "no script or README"
 
 cd "$tmp/elsewhere" || exit 1
-"$demo" --check "$tmp/here/mine" 2>"$tmp/check.err" || { cat "$tmp/check.err"; fail "--check"; }
+"$demo" --check --strict "$tmp/here/mine" 2>"$tmp/check.err" || { cat "$tmp/check.err"; fail "--check"; }
 
 # The loading screen's 202 frames, then bars 0 to 4 (8 s) at 500 ms a frame.
 "$demo" --headless --fixed-step 500 --end '#4' --frames-to frames "$tmp/here/mine" \

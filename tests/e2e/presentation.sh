@@ -13,7 +13,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$demo" --check data/script.txt >"$tmp/check" 2>&1 || fail "--check: status $?: $(cat "$tmp/check")"
+"$demo" --check --strict data/script.txt >"$tmp/check" 2>&1 || fail "--check --strict: status $?: $(cat "$tmp/check")"
 [ ! -s "$tmp/check" ] || fail "--check has something to say: $(cat "$tmp/check")"
 
 # One frame a bar: frame 202 + B shows bar B (after the 202 of the loading

@@ -1,6 +1,7 @@
 // The generated material, read back by independent readers: libpng for the
 // pictures, libavformat for the clips, a chunk walk for the model,
 // libvorbisfile for the music.
+#include "FolderFiles.h"
 #include "platform/PlatformPng.h"
 #include "platform/PlatformVideo.h"
 
@@ -19,12 +20,6 @@
 namespace {
 
 const std::string Data = "data/";
-
-bool Exists(const std::string& path)
-{
-    std::ifstream file(path);
-    return file.good();
-}
 
 struct PictureCase {
     const char* name;

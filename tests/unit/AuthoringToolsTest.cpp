@@ -47,7 +47,7 @@ Output RunTool(const std::vector<std::string>& args)
     EXPECT_TRUE(UseProject(options, error)) << error;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int status = options.check ? RunCheck(options.scriptPath.c_str(), err)
+    const int status = options.check ? RunCheck(options.scriptPath.c_str(), err, options.strict)
                                      : RunTrace(TraceRequestOf(options), out, err);
     Output result{status, ReadAll(out), ReadAll(err)};
     std::fclose(out);
@@ -64,8 +64,11 @@ TEST(CheckTool, ReportsEachProblemInEditorFormat)
     const Output r = RunTool({"--check", path});
     EXPECT_EQ(r.status, 1);
     const std::string expected =
-        path + ":3: Syntax error\n     bad\n" + path + ":4: Invalid define line\n    Define A\n" +
-        path + ":5: Cannot open picture file missing.png\n    LoadImage pic missing.png\n" + path +
+        path + ":3: Syntax error\n     bad\n" + path +
+        ":3: warning: the line starts with a space: its first word must start the line\n"
+        "     bad\n" +
+        path + ":4: Invalid define line\n    Define A\n" + path +
+        ":5: Cannot open picture file missing.png\n    LoadImage pic missing.png\n" + path +
         ":6: Cannot open clip file missing.avi (Failed to open an AVI stream)\n"
         "    LoadImage vid missing.avi\n" +
         path +
@@ -120,6 +123,29 @@ TEST(CheckTool, CleanScriptAndSoundAssetsPass)
     const Output r = RunTool({"--check", WriteScript("clean.txt", text)});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
+}
+
+// A warning is printed and leaves the status alone, unless --strict asks.
+TEST(CheckTool, WarningsFailOnlyAStrictCheck)
+{
+    const std::string picture = ::testing::TempDir() + "pic.png";
+    const std::uint8_t pixels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    ASSERT_TRUE(PlatformWritePng(picture.c_str(), 2, 2, pixels));
+    std::string text = "=0 Set scene.0.bool.1 True\n";
+    for (int scene = 0; scene < SceneCount; ++scene)
+        for (const char* handle : SceneHandles(scene))
+            text += std::string("LoadImage ") + handle + " " + picture + "\n";
+    const std::string path = WriteScript("warned.txt", text);
+    const std::string warning = path +
+                                ":1: warning: bool value True is read as false (only true, in "
+                                "lower case, is true)\n    =0 Set scene.0.bool.1 True\n";
+    const Output plain = RunTool({"--check", path});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, warning);
+    const Output strict = RunTool({"--check", "--strict", path});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.err, warning);
+    EXPECT_EQ(ParseArgs({"--strict", path}).error, "--strict goes with --check");
 }
 
 // A script that reads cleanly but leaves scenes without their pictures, in a

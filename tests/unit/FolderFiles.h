@@ -1,10 +1,11 @@
-// The files of a folder, for the tests that replay every input a fuzz
+// The files of a folder and whether a path is there, for the tests that replay every input a fuzz
 // target once failed on, and the time such a replay takes.
 #pragma once
 
 #include <chrono>
 #include <dirent.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // The folder's files (names not starting with a dot) as FOLDER/NAME; none
@@ -25,4 +26,11 @@ inline double MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
+}
+
+// Whether anything (a file, a folder, even a broken link) is at path.
+inline bool Exists(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
 }

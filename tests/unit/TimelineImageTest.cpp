@@ -3,6 +3,7 @@
 // checked against the pieces (model, sections, envelope, drawing), which
 // have tests of their own. Also its failures and its command line.
 #include "scripttools/TimelineImage.h"
+#include "FolderFiles.h"
 #include "ScriptFixture.h"
 #include "TimelineFiles.h"
 #include "app/Options.h"
@@ -115,12 +116,6 @@ TEST(TimelineImage, AnEndHoursAwayStaysADrawablePicture)
     ASSERT_TRUE(PlatformReadPng(r.imagePath.c_str(), png)) << png.error;
     // The first hour, in the full width our own reader still takes.
     EXPECT_EQ(png.width, TimelinePictureMaxWidth);
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat status;
-    return stat(path.c_str(), &status) == 0;
 }
 
 TEST(TimelineImage, FailuresWriteNoPictureAndReturnOne)

@@ -1,6 +1,7 @@
 // The video writer and the music decoder, checked by reading their output
 // back with libavformat/libavcodec (the videos) and against exact PCM and
 // libvorbisfile (the music).
+#include "FolderFiles.h"
 #include "platform/PlatformAudioDecode.h"
 #include "platform/PlatformVideoWriter.h"
 
@@ -20,12 +21,6 @@ extern "C" {
 #include <vector>
 
 namespace {
-
-bool Exists(const std::string& path)
-{
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0;
-}
 
 // ---- Pictures that say which frame they are --------------------------------
 

@@ -1,0 +1,239 @@
+// The walk over a line as the reader takes it (time prefixes, then the
+// command word), the defines it was expanded with, and the words the reader
+// does not know.
+#include "scripttools/LineLint.h"
+
+#include "script/Script.h"
+#include "script/ScriptEvent.h"
+#include "script/TextTokens.h"
+#include "scripttools/LintText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+enum class Timing { AtRead, OnTimeline };
+
+struct Command {
+    std::string_view word;
+    Timing timing;
+};
+
+// In the order the reader compares them.
+constexpr Command Commands[] = {
+    {"LoadImage", Timing::AtRead},      {"Define", Timing::AtRead},
+    {"DefinePattern", Timing::AtRead},  {"Set", Timing::OnTimeline},
+    {"Trig", Timing::OnTimeline},       {"Fade", Timing::OnTimeline},
+    {"UsePattern", Timing::OnTimeline}, {"DisablePattern", Timing::OnTimeline},
+    {"LoadMusic", Timing::AtRead},      {"Goto", Timing::AtRead},
+    {"End", Timing::AtRead},
+};
+
+const Command* FindCommand(std::string_view word)
+{
+    for (const Command& command : Commands)
+        if (command.word == word)
+            return &command;
+    return nullptr;
+}
+
+bool IsWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Edits (insert, delete, change a letter) from a to b, letters compared
+// without case; at most Limit + 1 is told apart.
+int Distance(std::string_view a, std::string_view b)
+{
+    constexpr size_t Longest = 32;
+    if (a.size() > Longest || b.size() > Longest)
+        return 99;
+    int row[Longest + 1];
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = static_cast<int>(j);
+    for (size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Why the reader took the line's first word for no command at all.
+void LintUnknown(std::string_view token, std::string_view expanded, LintSink& sink)
+{
+    if (token.empty()) {
+        if (Trimmed(expanded).empty())
+            Say(sink, "a line of blanks only is not an empty line: remove the blanks");
+        else
+            Say(sink, "the line starts with a space: its first word must start the line");
+        return;
+    }
+    const size_t tab = token.find('\t');
+    if (tab != std::string_view::npos && FindCommand(token.substr(0, tab))) {
+        Say(sink, "a tab after %.*s: a command is followed by a space", static_cast<int>(tab),
+            token.data());
+        return;
+    }
+    const Command* nearest = nullptr;
+    int best = 3;
+    for (const Command& command : Commands) {
+        const int distance = Distance(token, command.word);
+        if (distance < best) {
+            best = distance;
+            nearest = &command;
+        }
+    }
+    if (nearest && best < static_cast<int>(nearest->word.size()) / 2 + 1)
+        Say(sink, "unknown command %.*s; did you mean %.*s?", Shown(token), token.data(),
+            static_cast<int>(nearest->word.size()), nearest->word.data());
+    else
+        Say(sink, "unknown command %.*s (a line starts with a time, a command or /)",
+            Shown(token), token.data());
+}
+
+// Defines are plain text replaced in name order: a name that begins with
+// an earlier name is never found (RUN takes the start of RUNNING first), and
+// a name is replaced inside longer words as well.
+void LintDefineUses(const Script& script, std::string_view raw, LintSink& sink)
+{
+    // What a comment says is expanded too, but never read.
+    const size_t comment = raw.substr(0, 2) == "//" ? 0 : raw.find(" //");
+    if (comment != std::string_view::npos)
+        raw = raw.substr(0, comment);
+    const Script::DefineTable& defines = script.Defines();
+    for (auto entry = defines.begin(); entry != defines.end(); ++entry) {
+        const std::string& name = entry->first;
+        const size_t at = raw.find(name);
+        if (at == std::string_view::npos)
+            continue;
+        for (auto earlier = defines.begin(); earlier != entry; ++earlier)
+            if (name.compare(0, earlier->first.size(), earlier->first) == 0) {
+                Say(sink, "%.*s is never replaced: %s, which it begins with, is replaced first",
+                    Shown(name), name.data(), earlier->first.c_str());
+                return;
+            }
+        if (at > 0 && IsWordCharacter(raw[at - 1]) && IsWordCharacter(name[0])) {
+            size_t start = at;
+            while (start > 0 && IsWordCharacter(raw[start - 1]))
+                --start;
+            size_t end = at + name.size();
+            while (end < raw.size() && IsWordCharacter(raw[end]))
+                ++end;
+            const std::string_view word = raw.substr(start, end - start);
+            Say(sink, "%.*s is replaced inside the word %.*s", Shown(name), name.data(),
+                Shown(word), word.data());
+        }
+    }
+}
+
+void LintTiming(const Script& script, const Command& command, int times,
+                std::string_view lastTime, LintSink& sink)
+{
+    const int word = static_cast<int>(command.word.size());
+    if (command.timing == Timing::AtRead) {
+        if (times > 0)
+            Say(sink, "%.*s runs when the script is read: the time %.*s is ignored", word,
+                command.word.data(), Shown(lastTime), lastTime.data());
+        return;
+    }
+    if (times == 0) {
+        if (command.word != "Set") // a Set without a time is refused
+            Say(sink, "%.*s without a time never takes effect", word, command.word.data());
+        return;
+    }
+    if (times > 1)
+        Say(sink, "%d times before %.*s: only the last, %.*s, counts", times, word,
+            command.word.data(), Shown(lastTime), lastTime.data());
+    const auto at = static_cast<std::int32_t>(script.ParseTime(lastTime));
+    if (at < 0 && command.word != "Set")
+        Say(sink, "%.*s at a time before the start (%d ms) never takes effect", word,
+            command.word.data(), static_cast<int>(at));
+}
+
+void LintCommand(const Script& script, const Command& command, std::string_view raw,
+                 std::string_view rest, LintSink& sink)
+{
+    const std::string_view word = command.word;
+    if (word == "Set" || word == "Trig")
+        LintSlotEvent(rest, word == "Trig", sink);
+    else if (word == "Fade")
+        LintFade(script, rest, sink);
+    else if (word == "DefinePattern" || word == "UsePattern")
+        LintPatternNumber(rest, word == "DefinePattern", sink);
+    else if (word == "DisablePattern")
+        LintDisablePattern(rest, sink);
+    else if (word == "LoadImage")
+        LintLoadImage(rest, sink);
+    else if (word == "LoadMusic")
+        LintLoadMusic(rest, sink);
+    else if (word == "Goto" || word == "End")
+        LintFlowTime(script, word == "Goto" ? "Goto" : "End", rest, sink);
+    else if (word == "Define")
+        LintDefine(script, raw, rest, sink);
+}
+
+} // namespace
+
+void LintLine(const Script& script, std::string_view raw, std::string_view expanded,
+              LintSink& sink)
+{
+    LintDefineUses(script, raw, sink);
+    std::string_view line = expanded;
+    std::string_view lastTime;
+    int times = 0;
+    for (;;) {
+        if (line.empty()) {
+            if (times > 0)
+                Say(sink, "a time with no command: the line does nothing");
+            return;
+        }
+        const std::string_view token = NextToken(line, ' ');
+        if (const Command* command = FindCommand(token)) {
+            LintTiming(script, *command, times, lastTime, sink);
+            LintCommand(script, *command, raw, line, sink);
+            return;
+        }
+        if (!token.empty() && (token[0] == '#' || token[0] == '=')) {
+            const size_t tab = token.find('\t');
+            if (tab != std::string_view::npos) {
+                Say(sink, "a tab after the time %.*s: a time is followed by a space",
+                    static_cast<int>(std::min<size_t>(tab, ShownTokenLength)), token.data());
+                return;
+            }
+            LintTimeToken(script, token, sink);
+            ++times;
+            lastTime = token;
+            continue;
+        }
+        if (!token.empty() && token[0] == '/')
+            return;
+        LintUnknown(token, expanded, sink);
+        return;
+    }
+}
+
+void LintEvents(const Script& script, LintEventSink& sink)
+{
+    const unsigned end = script.EndTime();
+    char sentence[160];
+    for (int i = 0; i < script.EventCount(); ++i) {
+        const unsigned start = script.Event(i).start;
+        if (start == NoTime || static_cast<std::int32_t>(start) < 0 || start <= end)
+            continue;
+        std::snprintf(sentence, sizeof sentence,
+                      "at %u ms, after the script's End at %u ms: the run stops before it",
+                      start, end);
+        sink.EventWarning(i, sentence);
+    }
+}

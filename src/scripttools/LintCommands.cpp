@@ -1,0 +1,239 @@
+// The checks of each command's words: what the reader reads from them when
+// they are not what the command expects.
+#include "script/EffectParams.h"
+#include "script/Script.h"
+#include "script/TextTokens.h"
+#include "scripttools/LintText.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// Words after a command's last are ignored: a comment there is the usual
+// way to say what a line does.
+void LintIgnored(const char* command, std::string_view rest, LintSink& sink)
+{
+    if (!rest.empty() && rest[0] != '/')
+        Say(sink, "%s ignores the words after its last one: %.*s", command, Shown(rest),
+            rest.data());
+}
+
+void LintSceneNumber(std::string_view scene, LintSink& sink)
+{
+    if (!WholeNumber(scene))
+        Say(sink, "scene number %.*s is read as %d", Shown(scene), scene.data(),
+            TokenToInt(scene));
+}
+
+// The value of a Set, by the slot's type.
+void LintSetValue(std::string_view type, int slot, std::string_view value, LintSink& sink)
+{
+    const int typeWidth = static_cast<int>(type.size());
+    if (value.empty()) {
+        Say(sink, "Set with no value: %.*s.%d is set to %s", typeWidth, type.data(), slot,
+            type == "bool" ? "false" : "0");
+        return;
+    }
+    if (type == "bool") {
+        if (value != "true" && value != "false")
+            Say(sink, "bool value %.*s is read as false (only true, in lower case, is true)",
+                Shown(value), value.data());
+        return;
+    }
+    if (type == "lng") {
+        const auto read = static_cast<std::int32_t>(TokenToLong(value));
+        if (WholeNumber(value))
+            return;
+        if (IntegerText(value))
+            Say(sink, "%.*s does not fit an lng slot (-2147483648 to 2147483647): read as %d",
+                Shown(value), value.data(), static_cast<int>(read));
+        else if (DecimalNumber(value))
+            Say(sink, "%.*s into an lng slot, which holds whole numbers: read as %d",
+                Shown(value), value.data(), static_cast<int>(read));
+        else
+            Say(sink, "value %.*s is not a number: read as %d", Shown(value), value.data(),
+                static_cast<int>(read));
+        return;
+    }
+    if (!DecimalNumber(value))
+        Say(sink, "value %.*s is not a number: read as %g", Shown(value), value.data(),
+            TokenToDouble(value));
+}
+
+} // namespace
+
+void LintSlotEvent(std::string_view rest, bool isTrig, LintSink& sink)
+{
+    std::string_view identifier = NextToken(rest, ' ');
+    const std::string_view first = NextToken(identifier, '.');
+    const std::string_view second = NextToken(identifier, '.');
+    if (first != "scene" || identifier.empty() || second.empty())
+        return; // refused by the reader
+    const std::string_view value = NextToken(rest, ' ');
+    LintSceneNumber(second, sink);
+    const std::string_view type = NextToken(identifier, '.');
+    const std::string_view index = identifier;
+    if (index.empty() || (type != "lng" && type != "bool" && type != "dbl"))
+        return; // refused
+    const int slot = TokenToInt(index);
+    if (!WholeNumber(index))
+        Say(sink, "slot index %.*s is read as %d", Shown(index), index.data(), slot);
+    if (TokenToInt(second) == 0 && slot == ParamsSyncFlag && (isTrig || type == "bool"))
+        Say(sink, "bool.10 of scene 0 is the sync flag: the pattern clock sets it back in the "
+                  "same frame");
+    if (isTrig) {
+        if (type != "bool")
+            Say(sink, "Trig always pulses a flag: %.*s.%d pulses bool.%d",
+                static_cast<int>(type.size()), type.data(), slot, slot);
+        if (!value.empty() && value[0] != '/')
+            Say(sink, "Trig takes no value: %.*s is ignored", Shown(value), value.data());
+        return;
+    }
+    LintSetValue(type, slot, value, sink);
+    LintIgnored("Set", rest, sink);
+}
+
+void LintFade(const Script& script, std::string_view rest, LintSink& sink)
+{
+    std::string_view identifier = NextToken(rest, ' ');
+    const std::string_view first = NextToken(identifier, '.');
+    const std::string_view second = NextToken(identifier, '.');
+    std::string_view words[6];
+    for (std::string_view& word : words)
+        word = NextToken(rest, ' ');
+    if (first.empty() || second.empty() || identifier.empty() || words[1].empty() ||
+        words[3].empty() || words[5].empty())
+        return; // refused
+    if (first != "scene")
+        Say(sink, "Fade does not read the word before the scene number: %.*s.%.*s is scene %d",
+            Shown(first), first.data(), Shown(second), second.data(), TokenToInt(second));
+    LintSceneNumber(second, sink);
+    const std::string_view type = NextToken(identifier, '.');
+    if (type != "dbl")
+        return; // refused
+    const int slot = TokenToInt(identifier);
+    if (identifier.empty() || !WholeNumber(identifier) || slot < 0 || slot >= ParamsDblSlots)
+        Say(sink, "a fade's slot index runs from 0 to 9: %.*s is read as 0, so it fades dbl.0",
+            Shown(identifier), identifier.data());
+    if (words[0] != "from" || words[2] != "to" || words[4] != "time")
+        Say(sink,
+            "Fade reads its words by position (from A to B time D), not by name: this fades "
+            "from %.*s to %.*s over %.*s",
+            Shown(words[1]), words[1].data(), Shown(words[3]), words[3].data(), Shown(words[5]),
+            words[5].data());
+    for (const std::string_view value : {words[1], words[3]})
+        if (!DecimalNumber(value))
+            Say(sink, "value %.*s is not a number: read as %g", Shown(value), value.data(),
+                TokenToDouble(value));
+    const std::string_view duration = words[5];
+    if (duration[0] != '#' && duration[0] != '=') {
+        Say(sink,
+            "fade time %.*s is not a time (write =%.*s or #bar.beat): read as 0, so the fade "
+            "sets its end value at once",
+            Shown(duration), duration.data(), Shown(duration), duration.data());
+    } else {
+        LintTimeToken(script, duration, sink);
+        if (script.ParseTime(duration) == 0)
+            Say(sink, "a fade over 0 ms sets its end value at once");
+    }
+    LintIgnored("Fade", rest, sink);
+}
+
+void LintPatternNumber(std::string_view rest, bool define, LintSink& sink)
+{
+    const std::string_view number = NextToken(rest, ' ');
+    const int read = TokenToInt(number);
+    if (number.empty())
+        Say(sink, "%s with no number: read as pattern 0", define ? "DefinePattern" : "UsePattern");
+    else if (!WholeNumber(number))
+        Say(sink, "pattern number %.*s is read as %d", Shown(number), number.data(), read);
+    if (!define)
+        LintIgnored("UsePattern", rest, sink);
+    else if (rest.size() > Pattern::MaxRows)
+        Say(sink, "a pattern holds %d rows: the last %zu characters are ignored", Pattern::MaxRows,
+            rest.size() - Pattern::MaxRows);
+}
+
+void LintDisablePattern(std::string_view rest, LintSink& sink)
+{
+    LintIgnored("DisablePattern", rest, sink);
+}
+
+void LintLoadImage(std::string_view rest, LintSink& sink)
+{
+    NextToken(rest, ' ');
+    NextToken(rest, ' ');
+    LintIgnored("LoadImage", rest, sink);
+}
+
+void LintLoadMusic(std::string_view rest, LintSink& sink)
+{
+    const std::string_view file = NextToken(rest, ' ');
+    const std::string_view bpm = NextToken(rest, ' ');
+    const std::string_view beatsPerBar = NextToken(rest, ' ');
+    if (file.empty() || bpm.empty())
+        return; // refused
+    const int beatsPerMinute = TokenToInt(bpm);
+    if (!WholeNumber(bpm))
+        Say(sink, "beats per minute %.*s is read as %d", Shown(bpm), bpm.data(), beatsPerMinute);
+    if (beatsPerMinute > 0 && beatsPerMinute <= 60000 && 60000 % beatsPerMinute != 0) {
+        const int beat = 60000 / beatsPerMinute;
+        const double exact = 60000.0 / beatsPerMinute;
+        Say(sink,
+            "at %d beats per minute a beat is read as %d ms, not %.2f: \"#\" times run %.1f s "
+            "early after 5 minutes of music",
+            beatsPerMinute, beat, exact, 300.0 * (1.0 - beat / exact));
+    }
+    if (!beatsPerBar.empty() && (!WholeNumber(beatsPerBar) || TokenToInt(beatsPerBar) <= 0))
+        Say(sink, "beats per bar %.*s is read as %d", Shown(beatsPerBar), beatsPerBar.data(),
+            TokenToInt(beatsPerBar) > 0 ? TokenToInt(beatsPerBar) : 4);
+    LintIgnored("LoadMusic", rest, sink);
+}
+
+void LintFlowTime(const Script& script, const char* command, std::string_view rest,
+                  LintSink& sink)
+{
+    if (rest.empty()) {
+        Say(sink, "%s with no time: read as 0 ms", command);
+        return;
+    }
+    if (rest[0] != '#' && rest[0] != '=') {
+        Say(sink, "%s %.*s is not a time (write =ms or #bar.beat): read as 0 ms", command,
+            Shown(rest), rest.data());
+        return;
+    }
+    LintTimeToken(script, rest, sink);
+}
+
+void LintDefine(const Script& script, std::string_view raw, std::string_view rest,
+                LintSink& sink)
+{
+    const std::string_view name = NextToken(rest, '=');
+    const std::string_view value = NextToken(rest, ' ');
+    if (name.empty() || value.empty())
+        return; // refused
+    if (!rest.empty() && rest[0] != '/')
+        Say(sink, "a define's value is one word: %.*s is %.*s, and %.*s is ignored", Shown(name),
+            name.data(), Shown(value), value.data(), Shown(rest), rest.data());
+    // The name as written: the first word after the times and "Define".
+    std::string_view written = raw;
+    std::string_view word = NextToken(written, ' ');
+    while (!word.empty() && (word[0] == '#' || word[0] == '='))
+        word = NextToken(written, ' ');
+    if (word != "Define")
+        return;
+    const std::string_view writtenName = NextToken(written, '=');
+    if (writtenName == name)
+        return;
+    const std::string* before = script.Define(std::string(writtenName));
+    if (before)
+        Say(sink, "%.*s is already defined (as %.*s), so this line reads Define %.*s=%.*s and "
+                  "defines %.*s; %.*s stays %.*s",
+            Shown(writtenName), writtenName.data(), Shown(*before), before->data(), Shown(name),
+            name.data(), Shown(value), value.data(), Shown(name), name.data(),
+            Shown(writtenName), writtenName.data(), Shown(*before), before->data());
+    else
+        Say(sink, "defines rewrote the name %.*s: this line defines %.*s",
+            Shown(writtenName), writtenName.data(), Shown(name), name.data());
+}

@@ -1,0 +1,73 @@
+// Numbers, times and sentences for the line checks.
+#include "scripttools/LintText.h"
+
+#include "script/Script.h"
+#include "script/TextTokens.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+bool IntegerText(std::string_view token)
+{
+    size_t at = 0;
+    if (at < token.size() && (token[at] == '+' || token[at] == '-'))
+        ++at;
+    if (at == token.size())
+        return false;
+    for (; at < token.size(); ++at)
+        if (token[at] < '0' || token[at] > '9')
+            return false;
+    return true;
+}
+
+bool WholeNumber(std::string_view token)
+{
+    if (!IntegerText(token) || token.size() > 12)
+        return false;
+    const long long value = std::strtoll(std::string(token).c_str(), nullptr, 10);
+    return value >= INT_MIN && value <= INT_MAX;
+}
+
+bool DecimalNumber(std::string_view token)
+{
+    if (token.empty())
+        return false;
+    const std::string text(token);
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+void LintTimeToken(const Script& script, std::string_view token, LintSink& sink)
+{
+    const unsigned ms = script.ParseTime(token);
+    std::string_view rest = token.substr(1);
+    if (token[0] == '=') {
+        if (!WholeNumber(rest))
+            Say(sink, "time %.*s is not a whole number of milliseconds: read as %d ms",
+                Shown(token), token.data(), static_cast<int>(ms));
+        return;
+    }
+    if (rest.empty()) {
+        Say(sink, "# alone is the time 0, not a comment (a comment starts with /)");
+        return;
+    }
+    const std::string_view bar = NextToken(rest, '.');
+    if (!WholeNumber(bar) || (!rest.empty() && !DecimalNumber(rest)))
+        Say(sink, "time %.*s is not a bar and beat in numbers: read as %d ms", Shown(token),
+            token.data(), static_cast<int>(ms));
+}
+
+void Say(LintSink& sink, const char* format, ...)
+{
+    char sentence[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(sentence, sizeof sentence, format, arguments);
+    va_end(arguments);
+    sink.Warning(sentence);
+}

@@ -1,0 +1,193 @@
+// The checker's warnings: each line the reader reads as something else than
+// it seems gets one warning that says what was read, on its own line number;
+// lines that mean what they say get none.
+#include "script/Script.h"
+#include "scripttools/CheckingHost.h"
+#include "scripttools/MemoryFileProbe.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Reading {
+    std::vector<std::string> warnings; // "LINE: MESSAGE", in the order printed
+    int problems = 0;
+};
+
+Reading Warnings(const std::string& text)
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    Script script;
+    const MemoryFileProbe files{"pic.png", "song.ogg"};
+    CheckingHost host("s.txt", script, out, files);
+    host.LintLines(true);
+    script.SetHost(&host);
+    script.LoadText(text, nullptr);
+    host.WarnOfUnreachedLines();
+    script.SetHost(nullptr);
+    Reading reading;
+    reading.problems = host.Problems();
+    std::fclose(out);
+    const std::string printed(buffer, size);
+    std::free(buffer);
+    const std::string marker = ": warning: ";
+    for (size_t from = 0; from < printed.size();) {
+        size_t end = printed.find('\n', from);
+        if (end == std::string::npos)
+            end = printed.size();
+        const std::string line = printed.substr(from, end - from);
+        const size_t at = line.find(marker);
+        if (line.rfind("s.txt:", 0) == 0 && at != std::string::npos)
+            reading.warnings.push_back(line.substr(6, line.find(':', 6) - 6) + ": " +
+                                       line.substr(at + marker.size()));
+        from = end + 1;
+    }
+    EXPECT_EQ(host.Warnings(), static_cast<int>(reading.warnings.size())) << printed;
+    return reading;
+}
+
+struct LintCase {
+    const char* text;
+    const char* warning; // the first warning, "LINE: MESSAGE"; "" for none
+};
+
+TEST(LineLint, EachQuietChangeIsNamedWithWhatWasRead)
+{
+    const LintCase cases[] = {
+        // Times.
+        {"=abc Set scene.0.dbl.0 1",
+         "1: time =abc is not a whole number of milliseconds: read as 0 ms"},
+        {"#x Set scene.0.dbl.0 1", "1: time #x is not a bar and beat in numbers: read as 0 ms"},
+        {"#2.1.5x Set scene.0.dbl.0 1",
+         "1: time #2.1.5x is not a bar and beat in numbers: read as 4560 ms"},
+        {"# comment", "1: # alone is the time 0, not a comment (a comment starts with /)"},
+        {"=500 =1000 Set scene.0.RUN", "1: 2 times before Set: only the last, =1000, counts"},
+        {"=100", "1: a time with no command: the line does nothing"},
+        {"=1000 LoadImage logo pic.png",
+         "1: LoadImage runs when the script is read: the time =1000 is ignored"},
+        {"Trig scene.0.bool.1", "1: Trig without a time never takes effect"},
+        {"=-5 Fade scene.0.dbl.0 from 0 to 1 time =10",
+         "1: Fade at a time before the start (-5 ms) never takes effect"},
+        // Slots and values.
+        {"=0 Trig scene.1.dbl.2", "1: Trig always pulses a flag: dbl.2 pulses bool.2"},
+        {"=0 Trig scene.1.bool.2 true", "1: Trig takes no value: true is ignored"},
+        {"=0 Set scene.0.bool.0 True",
+         "1: bool value True is read as false (only true, in lower case, is true)"},
+        {"=0 Set scene.0.bool.0 1",
+         "1: bool value 1 is read as false (only true, in lower case, is true)"},
+        {"=0 Set scene.0.lng.0 2.7", "1: 2.7 into an lng slot, which holds whole numbers: read as 2"},
+        {"=0 Set scene.0.lng.0 12abc", "1: value 12abc is not a number: read as 12"},
+        {"=0 Set scene.0.lng.0 99999999999",
+         "1: 99999999999 does not fit an lng slot (-2147483648 to 2147483647): read as "
+         "1215752191"},
+        {"=0 Set scene.0.dbl.3 abc", "1: value abc is not a number: read as 0"},
+        {"=0 Set scene.0.dbl.0", "1: Set with no value: dbl.0 is set to 0"},
+        {"=0 Set scene.0.bool.1", "1: Set with no value: bool.1 is set to false"},
+        {"=0 Set scene.0.dbl.0 1 2", "1: Set ignores the words after its last one: 2"},
+        {"=0 Set scene.1x.dbl.0 1", "1: scene number 1x is read as 1"},
+        {"=0 Set scene.0.dbl.x 1", "1: slot index x is read as 0"},
+        {"=0 Set scene.0.bool.10 true",
+         "1: bool.10 of scene 0 is the sync flag: the pattern clock sets it back in the same "
+         "frame"},
+        {"=0 Set scene.0.RUNNING true", "1: RUNNING is never replaced: RUN, which it begins "
+                                        "with, is replaced first"},
+        // Fades.
+        {"=0 Fade scene.0.dbl.0 to 1 from 0 time =100",
+         "1: Fade reads its words by position (from A to B time D), not by name: this fades "
+         "from 1 to 0 over =100"},
+        {"=0 Fade effect.0.dbl.0 from 0 to 1 time =100",
+         "1: Fade does not read the word before the scene number: effect.0 is scene 0"},
+        {"=0 Fade scene.0.dbl.12 from 0 to 1 time =100",
+         "1: a fade's slot index runs from 0 to 9: 12 is read as 0, so it fades dbl.0"},
+        {"=0 Fade scene.0.dbl.0 from 0 to 1 time 500",
+         "1: fade time 500 is not a time (write =500 or #bar.beat): read as 0, so the fade sets "
+         "its end value at once"},
+        {"=0 Fade scene.0.dbl.0 from 0 to x time =100", "1: value x is not a number: read as 0"},
+        // Patterns, assets and flow.
+        {"=0 UsePattern\nDefinePattern 0 x", "1: UsePattern with no number: read as pattern 0"},
+        {"DefinePattern 2x x...", "1: pattern number 2x is read as 2"},
+        {"LoadImage logo pic.png more words",
+         "1: LoadImage ignores the words after its last one: more words"},
+        {"LoadMusic song.ogg 140 4",
+         "1: at 140 beats per minute a beat is read as 428 ms, not 428.57: \"#\" times run 0.4 "
+         "s early after 5 minutes of music"},
+        {"LoadMusic song.ogg 120 x", "1: beats per bar x is read as 4"},
+        {"End 5000", "1: End 5000 is not a time (write =ms or #bar.beat): read as 0 ms"},
+        {"Goto", "1: Goto with no time: read as 0 ms"},
+        // Defines.
+        {"Define SPEED=1.5\nDefine SPEED=2.0",
+         "2: SPEED is already defined (as 1.5), so this line reads Define 1.5=2.0 and defines "
+         "1.5; SPEED stays 1.5"},
+        {"Define A = 1 2", "1: a define's value is one word: A is 1, and 2 is ignored"},
+        {"Define INK=3\n=0 Set scene.0.dbl.0 BLINK", "2: INK is replaced inside the word BLINK"},
+        // The words the reader does not know.
+        {"=0 Sett scene.0.RUN", "1: unknown command Sett; did you mean Set?"},
+        {"=0 set scene.0.RUN", "1: unknown command set; did you mean Set?"},
+        {"=0 Frobnicate", "1: unknown command Frobnicate (a line starts with a time, a command "
+                          "or /)"},
+        {"=0 Set\tscene.0.RUN", "1: a tab after Set: a command is followed by a space"},
+        {"=0\tSet scene.0.RUN", "1: a tab after the time =0: a time is followed by a space"},
+        {" =0 Set scene.0.RUN", "1: the line starts with a space: its first word must start the "
+                                "line"},
+        {"  ", "1: a line of blanks only is not an empty line: remove the blanks"},
+        // After the end.
+        {"End #2\n#3 Set scene.0.RUN", "2: at 5760 ms, after the script's End at 3840 ms: the "
+                                       "run stops before it"},
+        // Lines that mean what they say.
+        {"=0 Set scene.0.RUN // starts the background", ""},
+        {"#1.2 Set scene.0.lng.0 -7\n#2 Fade scene.0.dbl.0 from 0 to 1.5 time #1", ""},
+        {"Define _IMG_DIR=data/\nLoadImage logo pic.png\nDefine SPEED=2\n=0 Set scene.4.dbl.2 SPEED",
+         ""},
+        {"LoadMusic song.ogg 125 4\nDefinePattern 0 x...\n#0 UsePattern 0\n#4 DisablePattern\nEnd "
+         "#8\n#0 Trig scene.0.bool.2",
+         ""},
+        {"// a comment with RUNNING and Sett in it\n\n#0 Set scene.0.bool.1 false", ""},
+    };
+    for (const LintCase& c : cases) {
+        const Reading reading = Warnings(c.text);
+        if (!*c.warning) {
+            EXPECT_TRUE(reading.warnings.empty()) << c.text << "\n  -> " << reading.warnings[0];
+            continue;
+        }
+        ASSERT_FALSE(reading.warnings.empty()) << c.text;
+        EXPECT_EQ(reading.warnings[0], c.warning) << c.text;
+    }
+}
+
+TEST(LineLint, ALongPatternSaysHowMuchIsCut)
+{
+    const Reading reading = Warnings("DefinePattern 0 " + std::string(130, 'x'));
+    ASSERT_EQ(reading.warnings.size(), 1u);
+    EXPECT_EQ(reading.warnings[0], "1: a pattern holds 128 rows: the last 2 characters are ignored");
+}
+
+// An unknown command is an error of the reader; the warning below it says why.
+TEST(LineLint, TheSyntaxErrorComesFirstAndTheWarningSaysWhy)
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    Script script;
+    const MemoryFileProbe files{};
+    CheckingHost host("s.txt", script, out, files);
+    host.LintLines(true);
+    script.SetHost(&host);
+    EXPECT_FALSE(script.LoadText("=0 Sett scene.0.RUN", nullptr));
+    script.SetHost(nullptr);
+    std::fclose(out);
+    EXPECT_EQ(std::string(buffer, size),
+              "s.txt:1: Syntax error\n    =0 Sett scene.0.bool.0 true\n"
+              "s.txt:1: warning: unknown command Sett; did you mean Set?\n"
+              "    =0 Sett scene.0.bool.0 true\n");
+    std::free(buffer);
+    EXPECT_EQ(host.Problems(), 1);
+    EXPECT_EQ(host.Warnings(), 1);
+}
+
+} // namespace
