@@ -31,13 +31,15 @@ configure() {
       # table in memory, never decoded), then plays a few frames whose times
       # come from the input.
       sources=(tests/fuzz/ScriptFuzz.cpp src/script/*.cpp src/scripttools/CheckingHost.cpp
+               src/scripttools/LineLint.cpp src/scripttools/LintCommands.cpp src/scripttools/LintText.cpp
                src/platform/PlatformPath.cpp src/platform/PlatformProject.cpp
                src/model/Model3DS.cpp src/model/Model3DSReader.cpp
                src/scripttools/FileProbe.cpp src/scripttools/MemoryFileProbe.cpp
-               src/textures/TextureManager.cpp
+               src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp
                src/sound/VelSounds.cpp src/platform/PlatformAudio.cpp src/platform/PlatformPng.cpp
                src/platform/PlatformVideo.cpp src/platform/PlatformAudioDecode.cpp)
       headers=(src/script/*.h src/model/*.h src/scripttools/CheckingHost.h src/scripttools/FileProbe.h
+               src/scripttools/LineLint.h src/scripttools/LintText.h src/platform/PlatformFileKind.h
                src/scripttools/MemoryFileProbe.h src/textures/*.h src/sound/*.h
                src/platform/*.h)
       packages="sdl2 SDL2_mixer libpng libavformat libavcodec libswscale libswresample libavutil"
@@ -45,7 +47,7 @@ configure() {
       read -r -a libs <<<"$(pkg-config --libs $packages)" ;;
     model3ds)
       sources=(tests/fuzz/Model3dsFuzz.cpp src/model/Model3DS.cpp src/model/Model3DSReader.cpp
-               src/textures/TextureManager.cpp src/platform/PlatformProject.cpp)
+               src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp src/platform/PlatformProject.cpp)
       headers=(src/model/*.h src/textures/*.h tests/unit/FakeTextures.h) ;;
     png)
       # DEMO_FUZZING: the reader ignores checksums, as random bytes lack them.

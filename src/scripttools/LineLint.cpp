@@ -45,28 +45,37 @@ bool IsWordCharacter(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Edits (insert, delete, change a letter) from a to b, letters compared
-// without case; at most Limit + 1 is told apart.
+// without case; only distances up to 2 are told apart (3 stands for more).
+// Fuzzed scripts are full of unknown words, so the far ones are left early.
 int Distance(std::string_view a, std::string_view b)
 {
-    constexpr size_t Longest = 32;
-    if (a.size() > Longest || b.size() > Longest)
-        return 99;
+    constexpr int Far = 3;
+    constexpr size_t Longest = 16;
+    const size_t apart = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+    if (apart >= Far || a.size() > Longest || b.size() > Longest)
+        return Far;
     int row[Longest + 1];
     for (size_t j = 0; j <= b.size(); ++j)
         row[j] = static_cast<int>(j);
     for (size_t i = 1; i <= a.size(); ++i) {
         int diagonal = row[0];
         row[0] = static_cast<int>(i);
+        int least = row[0];
         for (size_t j = 1; j <= b.size(); ++j) {
             const int above = row[j];
-            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                              std::tolower(static_cast<unsigned char>(b[j - 1]));
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            const int change = diagonal + (Lower(a[i - 1]) == Lower(b[j - 1]) ? 0 : 1);
+            const int shorter = (above < row[j - 1] ? above : row[j - 1]) + 1;
+            row[j] = change < shorter ? change : shorter;
+            least = row[j] < least ? row[j] : least;
             diagonal = above;
         }
+        if (least >= Far)
+            return Far;
     }
-    return row[b.size()];
+    return row[b.size()] < Far ? row[b.size()] : Far;
 }
 
 // Why the reader took the line's first word for no command at all.
