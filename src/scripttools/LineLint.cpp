@@ -24,11 +24,16 @@ struct Command {
 
 // In the order the reader compares them.
 constexpr Command Commands[] = {
-    {"LoadImage", Timing::AtRead},      {"Define", Timing::AtRead},
-    {"DefinePattern", Timing::AtRead},  {"Set", Timing::OnTimeline},
-    {"Trig", Timing::OnTimeline},       {"Fade", Timing::OnTimeline},
-    {"UsePattern", Timing::OnTimeline}, {"DisablePattern", Timing::OnTimeline},
-    {"LoadMusic", Timing::AtRead},      {"Goto", Timing::AtRead},
+    {"LoadImage", Timing::AtRead},
+    {"Define", Timing::AtRead},
+    {"DefinePattern", Timing::AtRead},
+    {"Set", Timing::OnTimeline},
+    {"Trig", Timing::OnTimeline},
+    {"Fade", Timing::OnTimeline},
+    {"UsePattern", Timing::OnTimeline},
+    {"DisablePattern", Timing::OnTimeline},
+    {"LoadMusic", Timing::AtRead},
+    {"Goto", Timing::AtRead},
     {"End", Timing::AtRead},
 };
 
@@ -40,10 +45,7 @@ const Command* FindCommand(std::string_view word)
     return nullptr;
 }
 
-bool IsWordCharacter(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -107,8 +109,8 @@ void LintUnknown(std::string_view token, std::string_view expanded, LintSink& si
         Say(sink, "unknown command %.*s; did you mean %.*s?", Shown(token), token.data(),
             static_cast<int>(nearest->word.size()), nearest->word.data());
     else
-        Say(sink, "unknown command %.*s (a line starts with a time, a command or /)",
-            Shown(token), token.data());
+        Say(sink, "unknown command %.*s (a line starts with a time, a command or /)", Shown(token),
+            token.data());
 }
 
 // Defines are plain text replaced in name order: a name that begins with
@@ -146,8 +148,8 @@ void LintDefineUses(const Script& script, std::string_view raw, LintSink& sink)
     }
 }
 
-void LintTiming(const Script& script, const Command& command, int times,
-                std::string_view lastTime, LintSink& sink)
+void LintTiming(const Script& script, const Command& command, int times, std::string_view lastTime,
+                LintSink& sink)
 {
     const int word = static_cast<int>(command.word.size());
     if (command.timing == Timing::AtRead) {
@@ -194,8 +196,7 @@ void LintCommand(const Script& script, const Command& command, std::string_view 
 
 } // namespace
 
-void LintLine(const Script& script, std::string_view raw, std::string_view expanded,
-              LintSink& sink)
+void LintLine(const Script& script, std::string_view raw, std::string_view expanded, LintSink& sink)
 {
     LintDefineUses(script, raw, sink);
     std::string_view line = expanded;
@@ -241,8 +242,8 @@ void LintEvents(const Script& script, LintEventSink& sink)
         if (start == NoTime || static_cast<std::int32_t>(start) < 0 || start <= end)
             continue;
         std::snprintf(sentence, sizeof sentence,
-                      "at %u ms, after the script's End at %u ms: the run stops before it",
-                      start, end);
+                      "at %u ms, after the script's End at %u ms: the run stops before it", start,
+                      end);
         sink.EventWarning(i, sentence);
     }
 }

@@ -22,8 +22,7 @@ void LintIgnored(const char* command, std::string_view rest, LintSink& sink)
 void LintSceneNumber(std::string_view scene, LintSink& sink)
 {
     if (!WholeNumber(scene))
-        Say(sink, "scene number %.*s is read as %d", Shown(scene), scene.data(),
-            TokenToInt(scene));
+        Say(sink, "scene number %.*s is read as %d", Shown(scene), scene.data(), TokenToInt(scene));
 }
 
 // The value of a Set, by the slot's type.
@@ -49,8 +48,8 @@ void LintSetValue(std::string_view type, int slot, std::string_view value, LintS
             Say(sink, "%.*s does not fit an lng slot (-2147483648 to 2147483647): read as %d",
                 Shown(value), value.data(), static_cast<int>(read));
         else if (DecimalNumber(value))
-            Say(sink, "%.*s into an lng slot, which holds whole numbers: read as %d",
-                Shown(value), value.data(), static_cast<int>(read));
+            Say(sink, "%.*s into an lng slot, which holds whole numbers: read as %d", Shown(value),
+                value.data(), static_cast<int>(read));
         else
             Say(sink, "value %.*s is not a number: read as %d", Shown(value), value.data(),
                 static_cast<int>(read));
@@ -191,8 +190,7 @@ void LintLoadMusic(std::string_view rest, LintSink& sink)
     LintIgnored("LoadMusic", rest, sink);
 }
 
-void LintFlowTime(const Script& script, const char* command, std::string_view rest,
-                  LintSink& sink)
+void LintFlowTime(const Script& script, const char* command, std::string_view rest, LintSink& sink)
 {
     if (rest.empty()) {
         Say(sink, "%s with no time: read as 0 ms", command);
@@ -206,8 +204,7 @@ void LintFlowTime(const Script& script, const char* command, std::string_view re
     LintTimeToken(script, rest, sink);
 }
 
-void LintDefine(const Script& script, std::string_view raw, std::string_view rest,
-                LintSink& sink)
+void LintDefine(const Script& script, std::string_view raw, std::string_view rest, LintSink& sink)
 {
     const std::string_view name = NextToken(rest, '=');
     const std::string_view value = NextToken(rest, ' ');
@@ -228,12 +225,13 @@ void LintDefine(const Script& script, std::string_view raw, std::string_view res
         return;
     const std::string* before = script.Define(std::string(writtenName));
     if (before)
-        Say(sink, "%.*s is already defined (as %.*s), so this line reads Define %.*s=%.*s and "
-                  "defines %.*s; %.*s stays %.*s",
+        Say(sink,
+            "%.*s is already defined (as %.*s), so this line reads Define %.*s=%.*s and "
+            "defines %.*s; %.*s stays %.*s",
             Shown(writtenName), writtenName.data(), Shown(*before), before->data(), Shown(name),
-            name.data(), Shown(value), value.data(), Shown(name), name.data(),
-            Shown(writtenName), writtenName.data(), Shown(*before), before->data());
+            name.data(), Shown(value), value.data(), Shown(name), name.data(), Shown(writtenName),
+            writtenName.data(), Shown(*before), before->data());
     else
-        Say(sink, "defines rewrote the name %.*s: this line defines %.*s",
-            Shown(writtenName), writtenName.data(), Shown(name), name.data());
+        Say(sink, "defines rewrote the name %.*s: this line defines %.*s", Shown(writtenName),
+            writtenName.data(), Shown(name), name.data());
 }

@@ -36,7 +36,5 @@ void LintPatternNumber(std::string_view rest, bool define, LintSink& sink);
 void LintDisablePattern(std::string_view rest, LintSink& sink);
 void LintLoadImage(std::string_view rest, LintSink& sink);
 void LintLoadMusic(std::string_view rest, LintSink& sink);
-void LintFlowTime(const Script& script, const char* command, std::string_view rest,
-                  LintSink& sink);
-void LintDefine(const Script& script, std::string_view raw, std::string_view rest,
-                LintSink& sink);
+void LintFlowTime(const Script& script, const char* command, std::string_view rest, LintSink& sink);
+void LintDefine(const Script& script, std::string_view raw, std::string_view rest, LintSink& sink);

@@ -81,7 +81,8 @@ TEST(LineLint, EachQuietChangeIsNamedWithWhatWasRead)
          "1: bool value True is read as false (only true, in lower case, is true)"},
         {"=0 Set scene.0.bool.0 1",
          "1: bool value 1 is read as false (only true, in lower case, is true)"},
-        {"=0 Set scene.0.lng.0 2.7", "1: 2.7 into an lng slot, which holds whole numbers: read as 2"},
+        {"=0 Set scene.0.lng.0 2.7",
+         "1: 2.7 into an lng slot, which holds whole numbers: read as 2"},
         {"=0 Set scene.0.lng.0 12abc", "1: value 12abc is not a number: read as 12"},
         {"=0 Set scene.0.lng.0 99999999999",
          "1: 99999999999 does not fit an lng slot (-2147483648 to 2147483647): read as "
@@ -142,7 +143,8 @@ TEST(LineLint, EachQuietChangeIsNamedWithWhatWasRead)
         // Lines that mean what they say.
         {"=0 Set scene.0.RUN // starts the background", ""},
         {"#1.2 Set scene.0.lng.0 -7\n#2 Fade scene.0.dbl.0 from 0 to 1.5 time #1", ""},
-        {"Define _IMG_DIR=data/\nLoadImage logo pic.png\nDefine SPEED=2\n=0 Set scene.4.dbl.2 SPEED",
+        {"Define _IMG_DIR=data/\nLoadImage logo pic.png\nDefine SPEED=2\n=0 Set scene.4.dbl.2 "
+         "SPEED",
          ""},
         {"LoadMusic song.ogg 125 4\nDefinePattern 0 x...\n#0 UsePattern 0\n#4 DisablePattern\nEnd "
          "#8\n#0 Trig scene.0.bool.2",
@@ -164,7 +166,8 @@ TEST(LineLint, ALongPatternSaysHowMuchIsCut)
 {
     const Reading reading = Warnings("DefinePattern 0 " + std::string(130, 'x'));
     ASSERT_EQ(reading.warnings.size(), 1u);
-    EXPECT_EQ(reading.warnings[0], "1: a pattern holds 128 rows: the last 2 characters are ignored");
+    EXPECT_EQ(reading.warnings[0],
+              "1: a pattern holds 128 rows: the last 2 characters are ignored");
 }
 
 // An unknown command is an error of the reader; the warning below it says why.

@@ -31,8 +31,7 @@ struct KindCase {
 TEST(TextureKind, TheFirstBytesWinOverTheNameOnlyBetweenPictureAndClip)
 {
     const KindCase cases[] = {
-        {"a.png", PngStart, "png"},
-        {"b.avi", AviStart, "avi"},
+        {"a.png", PngStart, "png"}, {"b.avi", AviStart, "avi"},
         {"c.png", AviStart, "avi"}, // a clip named as a picture
         {"d.avi", PngStart, "png"}, // a picture named as a clip
         {"e.png", "GIF89a", "png"}, // neither: the name decides, the reader complains
