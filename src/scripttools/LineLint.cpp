@@ -96,9 +96,16 @@ void LintUnknown(std::string_view token, std::string_view expanded, LintSink& si
             token.data());
         return;
     }
+    // Commands are made of letters: a word with anything else in it is not
+    // a misspelt one.
+    const bool letters = std::all_of(token.begin(), token.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
     const Command* nearest = nullptr;
     int best = 3;
     for (const Command& command : Commands) {
+        if (!letters)
+            break;
         const int distance = Distance(token, command.word);
         if (distance < best) {
             best = distance;
