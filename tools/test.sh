@@ -17,9 +17,11 @@ tools/check-format.sh
 # the lowest priority: they take only the time the tests leave idle (windows
 # starting, waits), and the rest once the tests are done. GL errors are
 # checked after every scene there too: the whole presentation below must
-# play without one. Line tables are enough for the sanitizers' reports.
+# play without one. Line tables are enough for the sanitizers' reports. The
+# libraries compile several files to a unit there, a third less work (the
+# build above, a file to a unit, is the one that finds a missing include).
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDEMO_SANITIZE=ON \
-  -DDEMO_GL_CHECKS=ON >/dev/null
+  -DDEMO_GL_CHECKS=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 nice -n 19 cmake --build build-asan -j "$(nproc)" --target unit_tests demo keep_libraries \
   >build-asan/build.log 2>&1 &
 asan_build=$!
