@@ -145,9 +145,11 @@ bool PlatformOverlayStart()
     // Nothing is read or written: no settings file, no log.
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    // The pointer keeps the window's own cursor (hidden in full screen);
-    // setting it every frame would also cost a round trip to the X server.
+    // The overlay takes the mouse, so the pointer shows (also in full
+    // screen); once, here: the toolkit would set it every frame, a round
+    // trip to the X server each time.
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    SDL_ShowCursor(SDL_ENABLE);
     ImGui::StyleColorsDark();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !ImGui_ImplOpenGL2_Init()) {
         std::fprintf(stderr, "demo: no overlay: its back ends did not start\n");
