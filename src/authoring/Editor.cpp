@@ -56,6 +56,7 @@ bool Editor::Reload()
         ReadTimelineMusic(read, &source);
         source = std::move(read);
         slots.Forget();
+        strip.Forget();
     }
     const std::time_t now = std::time(nullptr);
     char clock[16] = "";

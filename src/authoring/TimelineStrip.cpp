@@ -19,8 +19,6 @@ const ImU32 Grid = Rgb(42, 47, 58);
 const ImU32 MajorGrid = Rgb(74, 82, 98);
 const ImU32 Text = Rgb(200, 204, 212);
 const ImU32 DimText = Rgb(120, 126, 138);
-const ImU32 Wave = Rgb(52, 96, 128);
-const ImU32 WaveCore = Rgb(127, 196, 238);
 const ImU32 Sync = Rgb(255, 211, 77);
 const ImU32 Trig = Rgb(240, 240, 240);
 const ImU32 Playhead = Rgb(255, 80, 80);
@@ -77,24 +75,6 @@ void DrawRuler(ImDrawList* d, const StripScale& s, const TimelineSource& source,
     }
 }
 
-void DrawWave(ImDrawList* d, const StripScale& s, const TimelineSource& source, const Rows& r)
-{
-    const std::vector<WavePeak>& peaks = source.wave.peaks;
-    if (peaks.empty()) {
-        d->AddText({s.left + 4.0f, r.ruler + 4.0f}, DimText, source.wave.note.c_str());
-        return;
-    }
-    const float middle = (r.ruler + r.wave) * 0.5f;
-    const float half = (r.wave - r.ruler) * 0.5f - 1.0f;
-    for (float x = s.left; x < s.right; x += 1.0f) {
-        const WavePeak p = GatherPeaks(peaks, s.Ms(x), s.Ms(x + 1.0f));
-        d->AddRectFilled({x, middle - p.high * half}, {x + 1.0f, middle - p.low * half + 1.0f},
-                         Wave);
-        d->AddRectFilled({x, middle - p.rms * half}, {x + 1.0f, middle + p.rms * half + 1.0f},
-                         WaveCore);
-    }
-}
-
 void DrawSyncs(ImDrawList* d, const StripScale& s, const TimelineModel& t, const Rows& r)
 {
     const auto first = std::lower_bound(t.syncs.begin(), t.syncs.end(),
@@ -144,35 +124,78 @@ void DrawLane(ImDrawList* d, const StripScale& s, const TimelineLane& lane, floa
     std::snprintf(name, sizeof name, "%d %s", lane.scene, scene ? scene : "");
     d->AddText({6.0f, top + 1.0f}, colour, name);
     d->AddLine({0.0f, top}, {s.right, top}, Grid);
-    // Everything is cut to the plot by hand, in one draw call with the rest.
+    // Everything is cut to the plot by hand, in one draw call with the rest,
+    // and what would fall on pixels already drawn is left out: at the whole
+    // piece's zoom a pixel holds a fifth of a second.
+    float runX0 = 0.0f, runX1 = -1.0f; // runs that touch become one rectangle
     for (const TimelineSpan& run : lane.runs)
         if (run.toMs >= s.fromMs && run.fromMs <= s.toMs) {
             const float x0 = ClipX(s, s.X(run.fromMs));
             const float x1 = ClipX(s, std::max(s.X(run.toMs), s.X(run.fromMs) + 1.0f));
-            d->AddRectFilled({x0, top + 2.0f}, {x1, bottom - 1.0f}, Faint(colour, 70));
+            if (x0 <= runX1 + 1.0f) {
+                runX1 = std::max(runX1, x1);
+                continue;
+            }
+            if (runX1 >= runX0)
+                d->AddRectFilled({runX0, top + 2.0f}, {runX1, bottom - 1.0f}, Faint(colour, 70));
+            runX0 = x0;
+            runX1 = x1;
         }
+    if (runX1 >= runX0)
+        d->AddRectFilled({runX0, top + 2.0f}, {runX1, bottom - 1.0f}, Faint(colour, 70));
+    ImVec2 lastDot{-1.0f, -1.0f};
     for (const TimelineValue& v : lane.values) {
         if (v.heldToMs < s.fromMs || v.startMs > s.toMs)
             continue;
         const float y = RampY(lane, top, v.to);
         ImVec2 a{s.X(v.endMs), y}, b{s.X(v.heldToMs), y};
-        if (v.heldToMs > v.endMs && ClipSegment(s, a, b))
+        if (v.heldToMs > v.endMs && ClipSegment(s, a, b) && b.x - a.x >= 1.0f)
             d->AddLine(a, b, Faint(colour, 130));
         a = {s.X(v.startMs), RampY(lane, top, v.from)};
         b = {s.X(v.endMs), y};
-        if (v.fade && ClipSegment(s, a, b))
-            d->AddLine(a, b, colour, 2.0f);
-        else if (!v.fade && a.x >= s.left && a.x <= s.right)
+        if (v.fade) {
+            if (ClipSegment(s, a, b))
+                d->AddLine(a, b, colour, 2.0f);
+        } else if (a.x >= s.left && a.x <= s.right &&
+                   (std::fabs(a.x - lastDot.x) >= 1.0f || std::fabs(a.y - lastDot.y) >= 1.0f)) {
             d->AddCircleFilled(a, 2.0f, colour, 8);
+            lastDot = a;
+        }
     }
+    float lastTrig = -1.0f;
     for (const TimelineTrig& trig : lane.trigs)
         if (trig.ms >= s.fromMs && trig.ms <= s.toMs) {
             const float x = std::floor(s.X(trig.ms));
+            if (x == lastTrig)
+                continue;
+            lastTrig = x;
             d->AddRectFilled({x, top + 3.0f}, {x + 2.0f, bottom - 3.0f}, Trig);
         }
 }
 
 } // namespace
+
+// The wave is a picture painted when the view changes: a frame draws it as
+// one rectangle instead of two for each column.
+void TimelineStrip::DrawWave(ImDrawList* d, const TimelineSource& source, float top)
+{
+    const std::vector<WavePeak>& peaks = source.wave.peaks;
+    if (peaks.empty()) {
+        d->AddText({scale.left + 4.0f, top + 4.0f}, DimText, source.wave.note.c_str());
+        return;
+    }
+    const bool painted = wave.Paint(peaks, scale, static_cast<int>(WaveHeight));
+    if (PlatformOverlayImageWidth(waveImage.get()) != wave.Width() ||
+        PlatformOverlayImageHeight(waveImage.get()) != wave.Height()) {
+        waveImage = PlatformMakeOverlayImage(wave.Width(), wave.Height());
+        PlatformWriteOverlayImage(waveImage.get(), wave.Pixels());
+    } else if (painted) {
+        PlatformWriteOverlayImage(waveImage.get(), wave.Pixels());
+    }
+    if (waveImage)
+        d->AddImage(PlatformOverlayImageId(waveImage.get()), {scale.left, top},
+                    {scale.left + static_cast<float>(wave.Width()), top + WaveHeight});
+}
 
 float TimelineStrip::Height(int lanes)
 {
@@ -241,7 +264,7 @@ StripRequest TimelineStrip::Draw(const TimelineSource& source, const StripState&
         SetZoom(zoom + (io.MouseWheel > 0.0f ? 1 : -1));
 
     DrawRuler(d, s, source, r);
-    DrawWave(d, s, source, r);
+    DrawWave(d, source, r.ruler);
     d->AddText({6.0f, r.top + 1.0f}, DimText, "sections");
     d->AddText({6.0f, r.top + TimelineStrip::SectionHeight}, DimText, "bars");
     d->AddText({6.0f, r.ruler + 10.0f}, DimText, "music");

@@ -10,7 +10,10 @@
 #pragma once
 
 #include "authoring/StripScale.h"
+#include "authoring/StripWave.h"
+#include "platform/PlatformOverlay.h"
 
+struct ImDrawList;
 struct TimelineSource;
 
 // What the mouse asked for in one overlay frame.
@@ -53,10 +56,15 @@ public:
     void SetZoom(int level);
     // The view the last Draw used.
     const StripScale& Scale() const { return scale; }
+    // The music changed: its wave is painted again.
+    void Forget() { wave.Forget(); }
 
 private:
     int zoom = 0;
     StripScale scale;
     bool dragging = false;
     float dragFromX = 0.0f;
+    StripWave wave;
+    PlatformOverlayImageHandle waveImage;
+    void DrawWave(ImDrawList* d, const TimelineSource& source, float top);
 };

@@ -3,6 +3,7 @@
 #include "platform/PlatformOverlayEvents.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <cstdio>
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -69,6 +70,65 @@ struct SavedGL {
 
 } // namespace
 
+struct PlatformOverlayImage {
+    GLuint name = 0;
+    int width = 0, height = 0;
+};
+
+void PlatformOverlayImageCloser::operator()(PlatformOverlayImage* image) const
+{
+    if (image && image->name)
+        glDeleteTextures(1, &image->name);
+    delete image;
+}
+
+PlatformOverlayImageHandle PlatformMakeOverlayImage(int width, int height)
+{
+    if (!SDL_GL_GetCurrentContext() || width <= 0 || height <= 0)
+        return nullptr;
+    PlatformOverlayImageHandle image(new PlatformOverlayImage);
+    image->width = width;
+    image->height = height;
+    SavedGL saved;
+    saved.Save();
+    glGenTextures(1, &image->name);
+    glBindTexture(GL_TEXTURE_2D, image->name);
+    // Drawn a pixel to a pixel: nothing to filter.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    saved.Restore();
+    return image;
+}
+
+void PlatformWriteOverlayImage(PlatformOverlayImage* image, const std::uint32_t* pixels)
+{
+    if (!image || !image->name)
+        return;
+    SavedGL saved;
+    saved.Save();
+    glBindTexture(GL_TEXTURE_2D, image->name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels);
+    saved.Restore();
+}
+
+int PlatformOverlayImageWidth(const PlatformOverlayImage* image)
+{
+    return image ? image->width : 0;
+}
+int PlatformOverlayImageHeight(const PlatformOverlayImage* image)
+{
+    return image ? image->height : 0;
+}
+
+void* PlatformOverlayImageId(const PlatformOverlayImage* image)
+{
+    return image ? reinterpret_cast<void*>(static_cast<std::uintptr_t>(image->name)) : nullptr;
+}
+
 bool PlatformOverlayStart()
 {
     if (started)
@@ -85,6 +145,11 @@ bool PlatformOverlayStart()
     // Nothing is read or written: no settings file, no log.
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // The overlay takes the mouse, so the pointer shows (also in full
+    // screen); once, here: the toolkit would set it every frame, a round
+    // trip to the X server each time.
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+    SDL_ShowCursor(SDL_ENABLE);
     ImGui::StyleColorsDark();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !ImGui_ImplOpenGL2_Init()) {
         std::fprintf(stderr, "demo: no overlay: its back ends did not start\n");

@@ -98,11 +98,14 @@ void JumpAnywhere(benchmark::State& state)
 
 // Zoom 0 is the whole piece (every pulse and the most music per column),
 // the others a page of bars; -1 is the toolkit's empty frame, for what the
-// overlay's own drawing adds to it. The presentation plays under it.
+// overlay's own drawing adds to it. The presentation plays under it, at
+// 60 frames a second of its time from the minute on, so that every run
+// draws the same moments (the strip's page turns included).
 void OverlayPerFrame(benchmark::State& state)
 {
     if (!Window())
         return state.SkipWithError("no window (run under xvfb-run)");
+    SetFixedTimeStep(16);
     GetWindow().Resize(800, 600);
     auto run = std::make_unique<Running>();
     run->fx.AddTo(run->demo);

@@ -2,8 +2,9 @@
 // events, a broken save keeps the old timeline and names the line, a jump
 // lands on the state the fast-forward gives, pause holds the timeline while
 // frames draw, and the loop wraps. The overlay's strip, driven through the
-// window's own event queue: a click jumps, a drag on the ruler sets the
-// loop, keys still reach the editor with the mouse over the strip; and the
+// window's own event queue, at several window sizes: the wheel zooms, a
+// click jumps to the bar under it, a drag on the ruler sets the loop, keys
+// still reach the editor with the mouse over the strip; and the
 // overlay, drawn after the frame, changes neither the frame nor the GL state.
 #include "GLHelpers.h"
 
@@ -19,7 +20,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -244,8 +247,23 @@ void Key(SDL_Keycode key)
     }
 }
 
+void Wheel(int notches)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    event.wheel.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&event);
+}
+
 class EditorOverlayTest : public EditorTest {
 protected:
+    void TearDown() override
+    {
+        Size(800, 600);
+        EditorTest::TearDown();
+    }
     // One pass of the run loop: messages, the frame, the overlay, the swap.
     void Pass()
     {
@@ -253,29 +271,91 @@ protected:
         editor->Frame();
         GetWindow().SwapBuffers();
     }
+    // The window made this size, as the window system tells it.
+    void Size(int width, int height)
+    {
+        SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), width, height);
+        for (int i = 0; i < 200 && (GetWindow().width != width || GetWindow().height != height);
+             ++i) {
+            SDL_Delay(5);
+            PumpMessages(WindowLoopHost());
+        }
+        ASSERT_EQ(GetWindow().width, width);
+        ASSERT_EQ(GetWindow().height, height);
+    }
     float StripTop() const
     {
-        return 600.0f -
+        return static_cast<float>(GetWindow().height) -
                TimelineStrip::Height(static_cast<int>(editor->Source().timeline.lanes.size()));
     }
 };
 
-TEST_F(EditorOverlayTest, AClickOnTheStripJumpsToTheBarUnderIt)
+// At any window size (with bars beside or above the picture), and at any
+// zoom the wheel chooses over the strip, the strip lies along the window's
+// bottom, and a click lands on the bar drawn under the pointer.
+TEST_F(EditorOverlayTest, TheWheelZoomsAndAClickJumpsToTheBarUnderIt)
 {
+    struct Case {
+        int width, height;
+        int notches; // wheel turns over the strip, one a frame
+        int zoom;    // then shown
+        int bar;     // the click's, as a page of that zoom from the playhead
+    };
+    const Case cases[] = {
+        {800, 600, 0, 0, 10},  {800, 600, 0, 0, 3},   {800, 600, 0, 0, 27}, // the whole piece
+        {800, 600, 3, 3, 5},   {800, 600, 2, 5, 1},   {800, 600, -1, 4, 2}, // 8, 2, 4 bars
+        {800, 450, -9, 0, 22}, {800, 450, 2, 2, 13},  // a 16:9 window: bars left and right
+        {800, 700, 1, 3, 4},   {1024, 600, -1, 2, 9}, // bars above and below; wider
+    };
     ASSERT_EQ(GetWindow().width, 800);
     Pass();
     ASSERT_EQ(editor->Source().timeline.lanes.size(), 4u);
-    const float y = StripTop() + TimelineStrip::RulerHeight + 30.0f; // on the waveform
-    for (const int bar : {10, 3, 27}) {
-        const float x = editor->Strip().Scale().X(bar * 1920.0);
+    const TimelineModel& timeline = editor->Source().timeline;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " zoom " +
+                     std::to_string(c.zoom) + " bar " + std::to_string(c.bar));
+        Size(c.width, c.height);
+        Pass(); // the overlay laid out at this size, as a person sees it before acting
+        const float y = StripTop() + TimelineStrip::RulerHeight + 30.0f; // on the waveform
+        Pointer(400.0f, y);
+        for (int i = 0; i < std::abs(c.notches); ++i) {
+            Wheel(c.notches > 0 ? 1 : -1);
+            Pass();
+        }
+        Pass();
+        ASSERT_EQ(editor->Strip().Zoom(), c.zoom);
+        // The page the playhead is on, over the plot at this width.
+        const StripScale view =
+            StripScaleAt(c.zoom, demo->Timeline().Now(), timeline, TimelineStrip::PlotLeft(),
+                         TimelineStrip::PlotRight(c.width));
+        const unsigned target =
+            static_cast<unsigned>(std::floor(view.fromMs / 1920.0) + c.bar) * 1920u;
+        ASSERT_LT(target, view.toMs);
+        const float x = view.X(target);
         Pointer(x, y);
         Button(true, x, y);
         Pass(); // the overlay sees the press and asks for the jump
         Button(false, x, y);
         Pass(); // the jump, then this frame
         const unsigned now = demo->Timeline().Now();
-        EXPECT_LE(now, bar * 1920u + 16) << "bar " << bar;
-        EXPECT_GE(now + 16, bar * 1920u) << "bar " << bar;
+        EXPECT_LE(now, target + 16);
+        EXPECT_GE(now + 16, target);
+
+        // The playhead is drawn there, from the strip's top to the window's bottom.
+        editor->Frame();
+        editor->DrawOverlay();
+        const int column = static_cast<int>(std::floor(view.X(demo->Timeline().Now())));
+        const auto red = [&](float fromTop) {
+            unsigned char rgb[3 * 3];
+            glReadPixels(column - 1, c.height - 1 - static_cast<int>(fromTop), 3, 1, GL_RGB,
+                         GL_UNSIGNED_BYTE, rgb);
+            for (int i = 0; i < 3; ++i)
+                if (rgb[3 * i] > 200 && rgb[3 * i + 1] < 130 && rgb[3 * i + 2] < 130)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(red(StripTop() + 5.0f));
+        EXPECT_TRUE(red(static_cast<float>(c.height) - 2.0f));
     }
     // Keys with the mouse over the strip still reach the editor.
     Key(SDLK_l);

@@ -3,6 +3,7 @@
 // that write each slot, and the slot panel against --trace.
 #include "authoring/SlotPanelModel.h"
 #include "authoring/StripScale.h"
+#include "authoring/StripWave.h"
 #include "script/Script.h"
 #include "scripttools/DryReading.h"
 #include "scripttools/ScriptTools.h"
@@ -110,6 +111,59 @@ TEST(GatherPeaks, TakesTheExtremesOfTheStepsAViewColumnCovers)
         EXPECT_EQ(p.high, c.high) << c.from << "-" << c.to;
         EXPECT_EQ(p.rms, c.rms) << c.from << "-" << c.to;
     }
+}
+
+// The wave's picture: each column shows the music under it, and a new view
+// (a page turn, another zoom) or new music paints it again, never an old one.
+TEST(StripWave, PaintsTheMusicUnderEachColumnAndRepaintsForANewView)
+{
+    // Ten seconds of silence with a burst from 4000 to 4100 ms.
+    std::vector<WavePeak> peaks(1000);
+    for (int i = 400; i < 410; ++i)
+        peaks[i] = {-0.5f, 0.5f, 0.25f};
+    struct Case {
+        double fromMs, toMs;
+        int loud, quiet; // columns of the 100
+    };
+    const Case cases[] = {
+        {0.0, 10000.0, 40, 41}, {4000.0, 5000.0, 9, 10}, {3500.0, 4500.0, 50, 49}};
+    StripWave wave;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fromMs) + " to " + std::to_string(c.toMs));
+        StripScale view;
+        view.fromMs = c.fromMs;
+        view.toMs = c.toMs;
+        view.left = 120.0f;
+        view.right = 220.0f;
+        EXPECT_TRUE(wave.Paint(peaks, view, 34));
+        EXPECT_FALSE(wave.Paint(peaks, view, 34)); // the same view: nothing to do
+        ASSERT_EQ(wave.Width(), 100);
+        ASSERT_EQ(wave.Height(), 34);
+        const auto at = [&](int column, int row) { return wave.Pixels()[row * 100 + column]; };
+        // Loud: the envelope from row 9 to 25 around the middle (17), its
+        // core from 13 to 21; silence: the middle row alone.
+        EXPECT_EQ(at(c.loud, 8), 0u);
+        EXPECT_EQ(at(c.loud, 9), StripWave::Outer);
+        EXPECT_EQ(at(c.loud, 13), StripWave::Core);
+        EXPECT_EQ(at(c.loud, 21), StripWave::Core);
+        EXPECT_EQ(at(c.loud, 25), StripWave::Outer);
+        EXPECT_EQ(at(c.loud, 26), 0u);
+        EXPECT_EQ(at(c.quiet, 16), 0u);
+        EXPECT_EQ(at(c.quiet, 17), StripWave::Core);
+        EXPECT_EQ(at(c.quiet, 18), 0u);
+    }
+    // Music changed where it lies: only Forget tells.
+    StripScale whole;
+    whole.toMs = 10000.0;
+    whole.left = 120.0f;
+    whole.right = 220.0f;
+    ASSERT_TRUE(wave.Paint(peaks, whole, 34));
+    peaks[400] = {};
+    for (int i = 401; i < 410; ++i)
+        peaks[i] = {};
+    wave.Forget();
+    EXPECT_TRUE(wave.Paint(peaks, whole, 34));
+    EXPECT_EQ(wave.Pixels()[9 * 100 + 40], 0u);
 }
 
 std::string WriteLiveScript(const std::string& name, const std::string& text)
