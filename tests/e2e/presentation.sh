@@ -16,12 +16,12 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$demo" --check --strict data/script.txt >"$tmp/check" 2>&1 || fail "--check --strict: status $?: $(cat "$tmp/check")"
 [ ! -s "$tmp/check" ] || fail "--check has something to say: $(cat "$tmp/check")"
 
-# One frame a bar: frame 202 + B shows bar B (after the 202 of the loading
-# screen). The end (bar 76) is black; every bar before it shows something.
-"$demo" --headless --fixed-step 1920 --frames-to "$tmp/bars" 2>"$tmp/stderr"
+# One frame a bar from the timeline's start (no loading screen): frame B
+# shows bar B. The end (bar 76) is black; every bar before it shows something.
+"$demo" --headless --start '#0' --fixed-step 1920 --frames-to "$tmp/bars" 2>"$tmp/stderr"
 expect_clean_exit $? "$tmp/stderr"
 for bar in $(seq 1 75); do
-  frame=$(printf '%s/bars/%06d.png' "$tmp" $((202 + bar)))
+  frame=$(printf '%s/bars/%06d.png' "$tmp" "$bar")
   mean=$(convert "$frame" -colorspace Gray -format '%[fx:mean*255]' info:) || fail "bar $bar: no frame"
   awk -v m="$mean" 'BEGIN { exit !(m >= 2) }' || fail "bar $bar is black (mean grey $mean)"
 done
