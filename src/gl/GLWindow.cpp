@@ -119,9 +119,10 @@ int GLWindow::Scaled(int size) const
 
 void GLWindow::ClearBars() const
 {
+    // The scissor of a window that had bars goes too, once it has none.
+    glDisable(GL_SCISSOR_TEST);
     if (!HasBars())
         return;
-    glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glScissor(pictureX, pictureY, pictureWidth, pictureHeight);

@@ -77,6 +77,22 @@ TEST_F(GLStateTest, ViewportFallsBackToTheWindowSize)
     gl.SetViewport(0, 0);
 }
 
+// A window whose picture had bars beside it and then fills it again (a
+// window resized back) draws to its edges: the bars' scissor goes with them.
+TEST_F(GLStateTest, AWindowThatLosesItsBarsDrawsToItsEdgesAgain)
+{
+    GLWindow& window = GetWindow();
+    window.Resize(800, 450); // a 4:3 picture of 600 by 450, bars left and right
+    window.ClearBars();
+    window.Resize(800, 600);
+    window.ClearBars();
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(ReadPixel(10, 300), (Rgb{255, 0, 0}));
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+}
+
 // Draws a 256 by 128 white picture centred in a 640 by 480 viewport.
 TEST_F(GLStateTest, CentredQuadCoversItsHalfExtents)
 {
