@@ -70,6 +70,7 @@ void GLWindow::Teardown()
     if (fullscreen)
         PlatformShowCursor(true);
     if (glContext) {
+        fence.Release();
         if (!PlatformMakeCurrent(window, nullptr))
             ShutdownBox("Release of DC and RC failed.");
         PlatformDeleteContext(glContext);
@@ -137,6 +138,7 @@ void GLWindow::SwapBuffers()
     if (overlayHook)
         overlayHook(overlayHookUser);
     PlatformSwapBuffers(window);
+    fence.AfterFrame();
 }
 
 void GLWindow::SetPresentHook(PresentHook hook, void* user)

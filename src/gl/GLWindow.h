@@ -4,6 +4,7 @@
 // Does not: set projections (GLState does) or pump messages (the run loop does).
 #pragma once
 
+#include "gl/FrameFence.h"
 #include "gl/WindowSettings.h"
 #include "platform/PlatformWindow.h"
 
@@ -58,6 +59,7 @@ private:
     char title[256] = "";
     PresentHook presentHook = nullptr;
     void* presentHookUser = nullptr;
+    FrameFence fence; // at most one presented frame queued in the driver
     PresentHook overlayHook = nullptr;
     void* overlayHookUser = nullptr;
 };
