@@ -1,4 +1,4 @@
-// One fence per presented frame; waiting for the frame before the last.
+// One fence per presented frame, in a ring; the oldest is waited for.
 #include "gl/FrameFence.h"
 
 #include <epoxy/gl.h>
@@ -9,21 +9,24 @@ void FrameFence::AfterFrame()
         supported = epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_ARB_sync");
     if (!supported)
         return;
-    GLsync current = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    if (previous) {
-        GLsync before = static_cast<GLsync>(previous);
-        // No time limit: a frame always finishes; flushing is done already.
-        while (glClientWaitSync(before, 0, 1000000000u) == GL_TIMEOUT_EXPIRED) {
+    if (fences[next]) {
+        GLsync oldest = static_cast<GLsync>(fences[next]);
+        // No time limit: a frame always finishes; it was flushed long ago.
+        while (glClientWaitSync(oldest, 0, 1000000000u) == GL_TIMEOUT_EXPIRED) {
         }
-        glDeleteSync(before);
+        glDeleteSync(oldest);
     }
-    previous = current;
+    fences[next] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    next = (next + 1) % Slack;
 }
 
 void FrameFence::Release()
 {
-    if (previous)
-        glDeleteSync(static_cast<GLsync>(previous));
-    previous = nullptr;
+    for (void*& fence : fences) {
+        if (fence)
+            glDeleteSync(static_cast<GLsync>(fence));
+        fence = nullptr;
+    }
+    next = 0;
     supported = -1;
 }

@@ -48,6 +48,7 @@ bool GLWindow::Create(const WindowSettings& settings)
             PlatformShowWindow(window);
             Resize(w, h);
             created = true;
+            offscreen = PlatformIsOffscreen();
             return true;
         }
     }
@@ -138,7 +139,10 @@ void GLWindow::SwapBuffers()
     if (overlayHook)
         overlayHook(overlayHookUser);
     PlatformSwapBuffers(window);
-    fence.AfterFrame();
+    // A display takes each frame as it is swapped, and so paces the driver;
+    // off-screen, nothing does.
+    if (offscreen)
+        fence.AfterFrame();
 }
 
 void GLWindow::SetPresentHook(PresentHook hook, void* user)

@@ -59,7 +59,8 @@ private:
     char title[256] = "";
     PresentHook presentHook = nullptr;
     void* presentHookUser = nullptr;
-    FrameFence fence; // at most one presented frame queued in the driver
+    FrameFence fence; // off-screen, at most two presented frames queued in the driver
+    bool offscreen = false;
     PresentHook overlayHook = nullptr;
     void* overlayHookUser = nullptr;
 };
