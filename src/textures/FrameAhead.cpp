@@ -90,10 +90,13 @@ void FrameAhead::Run()
         if (quit)
             return;
         const int index = wanted;
+        PlatformVideo* source = video;
+        std::uint8_t* pixels = picture.data();
+        const VideoPixelLayout pixelLayout = layout;
         busy = true;
         wanted = -1;
         guard.unlock();
-        const bool ok = PlatformDecodeFrame(video, index, picture.data(), layout);
+        const bool ok = PlatformDecodeFrame(source, index, pixels, pixelLayout);
         guard.lock();
         busy = false;
         done = index;
