@@ -48,6 +48,7 @@ bool GLWindow::Create(const WindowSettings& settings)
             PlatformShowWindow(window);
             Resize(w, h);
             created = true;
+            offscreen = PlatformIsOffscreen();
             return true;
         }
     }
@@ -70,6 +71,7 @@ void GLWindow::Teardown()
     if (fullscreen)
         PlatformShowCursor(true);
     if (glContext) {
+        fence.Release();
         if (!PlatformMakeCurrent(window, nullptr))
             ShutdownBox("Release of DC and RC failed.");
         PlatformDeleteContext(glContext);
@@ -138,6 +140,10 @@ void GLWindow::SwapBuffers()
     if (overlayHook)
         overlayHook(overlayHookUser);
     PlatformSwapBuffers(window);
+    // A display takes each frame as it is swapped, and so paces the driver;
+    // off-screen, nothing does.
+    if (offscreen)
+        fence.AfterFrame();
 }
 
 void GLWindow::SetPresentHook(PresentHook hook, void* user)

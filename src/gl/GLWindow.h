@@ -4,6 +4,7 @@
 // Does not: set projections (GLState does) or pump messages (the run loop does).
 #pragma once
 
+#include "gl/FrameFence.h"
 #include "gl/WindowSettings.h"
 #include "platform/PlatformWindow.h"
 
@@ -58,6 +59,8 @@ private:
     char title[256] = "";
     PresentHook presentHook = nullptr;
     void* presentHookUser = nullptr;
+    FrameFence fence; // off-screen, at most two presented frames queued in the driver
+    bool offscreen = false;
     PresentHook overlayHook = nullptr;
     void* overlayHookUser = nullptr;
 };

@@ -3,7 +3,9 @@
 // load time, texture coordinates, and each object's faces grouped by material.
 // Owns its arrays; borrows the texture registry, which receives one texture
 // per material (its map file, or a 2 by 2 texture of its diffuse colour).
-// Parsing needs no GL context; Render (Model3DSRender.cpp) does.
+// Parsing needs no GL context; Render (Model3DSRender.cpp) does. Loaded with
+// a context current, the arrays also go into GL buffer objects once
+// (ModelBuffers), and Render draws from those.
 //
 // Any bytes are safe to load. A chunk whose length is under 6 or reaches past
 // its parent (the file, for the top chunk) ends its parent's walk, so a
@@ -13,6 +15,8 @@
 // dropped. Several editor chunks in the top chunk are read as one: all their
 // materials first, then all their objects, each list in file order.
 #pragma once
+
+#include "model/ModelBuffers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +30,7 @@ struct FaceGroup {
     std::vector<std::uint16_t> indices; // 3 per face, for glDrawElements
     std::int32_t indexCount = 0;
     std::int32_t material = -1; // index into Model3DS::materials; -1 for none
+    size_t indexOffset = 0;     // bytes into the model's index buffer
 };
 
 struct Object3DS {
@@ -39,6 +44,10 @@ struct Object3DS {
     std::int32_t vertexCount = 0;
     bool hasTexCoords = false;
     std::vector<FaceGroup> groups;
+    // Bytes into the model's vertex buffer, where its arrays start.
+    size_t vertexOffset = 0;
+    size_t normalOffset = 0;
+    size_t texCoordOffset = 0;
 };
 
 struct Material3DS {
@@ -95,4 +104,7 @@ private:
     void Parse(const unsigned char* data, size_t size);
     void NormaliseNormals();
     void CreateColorTextures();
+    void FillBuffers();
+
+    ModelBuffers buffers;
 };

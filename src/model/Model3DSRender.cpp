@@ -1,7 +1,8 @@
-// Drawing a loaded 3DS model with client vertex arrays: one array setup per
-// object, one indexed draw per face group. Everything was laid out at load
-// time; this allocates nothing and touches no file. Leaves the client arrays
-// enabled (nothing else uses them).
+// Drawing a loaded 3DS model with vertex arrays: one array setup per object,
+// one indexed draw per face group, from the model's buffer objects when it
+// has them, else from its own arrays. Everything was laid out at load time;
+// this allocates nothing and touches no file. Leaves the client arrays
+// enabled (nothing else uses them) and no buffer bound.
 #include "model/Model3DS.h"
 
 #include "textures/Texture.h"
@@ -23,6 +24,13 @@ void Model3DS::Render()
     glRotatef(rotation[2], 0.0f, 0.0f, 1.0f);
     glScalef(scale, scale, scale);
 
+    // With buffers bound, the array "pointers" are offsets into them.
+    const bool fromBuffers = buffers.Filled();
+    if (fromBuffers)
+        buffers.Bind();
+    const auto at = [fromBuffers](const void* array, size_t offset) {
+        return fromBuffers ? reinterpret_cast<const void*>(offset) : array;
+    };
     for (const Object3DS& object : objects) {
         if (object.hasTexCoords)
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -34,10 +42,10 @@ void Model3DS::Render()
             glDisableClientState(GL_NORMAL_ARRAY);
         glEnableClientState(GL_VERTEX_ARRAY);
         if (object.hasTexCoords)
-            glTexCoordPointer(2, GL_FLOAT, 0, object.texCoords.data());
+            glTexCoordPointer(2, GL_FLOAT, 0, at(object.texCoords.data(), object.texCoordOffset));
         if (useNormals)
-            glNormalPointer(GL_FLOAT, 0, object.normals.data());
-        glVertexPointer(3, GL_FLOAT, 0, object.vertices.data());
+            glNormalPointer(GL_FLOAT, 0, at(object.normals.data(), object.normalOffset));
+        glVertexPointer(3, GL_FLOAT, 0, at(object.vertices.data(), object.vertexOffset));
 
         for (const FaceGroup& group : object.groups) {
             if (useMaterials && group.material >= 0) {
@@ -45,7 +53,8 @@ void Model3DS::Render()
                 if (texture)
                     texture->Bind();
             }
-            glDrawElements(GL_TRIANGLES, group.indexCount, GL_UNSIGNED_SHORT, group.indices.data());
+            glDrawElements(GL_TRIANGLES, group.indexCount, GL_UNSIGNED_SHORT,
+                           at(group.indices.data(), group.indexOffset));
         }
 
         if (!showNormals)
@@ -69,5 +78,7 @@ void Model3DS::Render()
                 glEnable(GL_LIGHTING);
         }
     }
+    if (fromBuffers)
+        ModelBuffers::Unbind();
     glPopMatrix();
 }

@@ -54,7 +54,6 @@ struct PlatformVideo {
     int side = 0;
     AVRational frameDuration{1, 25}; // in seconds
     int nextFrame = 0;               // the frame the decoder gives next without seeking
-    std::vector<std::uint8_t> topDown;
     Clock::time_point deadline;
     // A clip read from memory: its bytes and where the next read starts.
     AVIOContext* memory = nullptr;
@@ -181,23 +180,23 @@ bool DecodeNext(PlatformVideo& video)
     }
 }
 
-bool Scale(PlatformVideo& video, std::uint8_t* pixels)
+bool Scale(PlatformVideo& video, std::uint8_t* pixels, VideoPixelLayout layout)
 {
     const AVFrame* f = video.frame;
-    video.scaler = sws_getCachedContext(
-        video.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), video.side,
-        video.side, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    const bool rgba = layout == VideoRgba;
+    video.scaler = sws_getCachedContext(video.scaler, f->width, f->height,
+                                        static_cast<AVPixelFormat>(f->format), video.side,
+                                        video.side, rgba ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24,
+                                        SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!video.scaler)
         return false;
-    const int stride = video.side * 3;
-    std::uint8_t* planes[4] = {video.topDown.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {stride, 0, 0, 0};
+    // Pictures are kept bottom row first, as GL takes them: the scaler
+    // writes the top row last, walking up from the bottom one.
+    const int stride = video.side * (rgba ? 4 : 3);
+    std::uint8_t* planes[4] = {pixels + static_cast<size_t>(video.side - 1) * stride, nullptr,
+                               nullptr, nullptr};
+    int strides[4] = {-stride, 0, 0, 0};
     sws_scale(video.scaler, f->data, f->linesize, 0, f->height, planes, strides);
-    // Pictures are kept bottom row first, as GL takes them.
-    for (int y = 0; y < video.side; ++y)
-        std::memcpy(pixels + static_cast<size_t>(video.side - 1 - y) * stride,
-                    video.topDown.data() + static_cast<size_t>(y) * stride,
-                    static_cast<size_t>(stride));
     return true;
 }
 
@@ -286,6 +285,9 @@ VideoOpenResult Open(std::unique_ptr<PlatformVideo> video, const char* path,
         return Fail(info, VideoNoDecoder, "out of memory");
     int ready = avcodec_parameters_to_context(video->codec, stream->codecpar);
     video->codec->max_pixels = maxPixels;
+    // One picture at a time, asked for by one thread: decoder threads would
+    // each hold pictures of their own and buy nothing here.
+    video->codec->thread_count = 1;
     if (ready >= 0)
         ready = avcodec_open2(video->codec, decoder, nullptr);
     if (ready < 0)
@@ -294,7 +296,6 @@ VideoOpenResult Open(std::unique_ptr<PlatformVideo> video, const char* path,
     video->frame = av_frame_alloc();
     if (!video->packet || !video->frame)
         return Fail(info, VideoNoDecoder, "out of memory");
-    video->topDown.resize(static_cast<size_t>(video->side) * video->side * 3);
     out.reset(video.release());
     return VideoOpened;
 }
@@ -343,7 +344,8 @@ VideoOpenResult PlatformOpenVideoMemory(const std::uint8_t* data, size_t size, i
     return Open(std::move(video), nullptr, out, info);
 }
 
-bool PlatformDecodeFrame(PlatformVideo* video, int index, std::uint8_t* pixels)
+bool PlatformDecodeFrame(PlatformVideo* video, int index, std::uint8_t* pixels,
+                         VideoPixelLayout layout)
 {
     if (!video || index < 0)
         return false;
@@ -365,6 +367,6 @@ bool PlatformDecodeFrame(PlatformVideo* video, int index, std::uint8_t* pixels)
         }
         video->nextFrame = got + 1;
         if (got >= index)
-            return Scale(*video, pixels);
+            return Scale(*video, pixels, layout);
     }
 }

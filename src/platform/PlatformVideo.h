@@ -45,7 +45,14 @@ VideoOpenResult PlatformOpenVideo(const char* path, int side, PlatformVideoHandl
 VideoOpenResult PlatformOpenVideoMemory(const std::uint8_t* data, std::size_t size, int side,
                                         PlatformVideoHandle& video, VideoInfo& info);
 
-// Decodes frame index into side x side x 3 bytes of RGB, bottom row first.
-// False (and pixels untouched) when the frame cannot be had, also when
-// reaching it takes over a second, as only a broken clip does.
-bool PlatformDecodeFrame(PlatformVideo* video, int index, std::uint8_t* pixels);
+// How a decoded picture's pixels are laid out: 3 bytes (R, G, B), or 4 with
+// an opaque alpha (R, G, B, 255), which a GL texture of four channels takes
+// as it is, without a conversion.
+enum VideoPixelLayout { VideoRgb, VideoRgba };
+
+// Decodes frame index into side x side pixels of the layout given (3 or 4
+// bytes each), bottom row first. False (and pixels untouched) when the frame
+// cannot be had, also when reaching it takes over a second, as only a broken
+// clip does. One video is used by one thread at a time.
+bool PlatformDecodeFrame(PlatformVideo* video, int index, std::uint8_t* pixels,
+                         VideoPixelLayout layout = VideoRgb);

@@ -88,6 +88,12 @@ void PlatformUseHeadless()
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+bool PlatformIsOffscreen()
+{
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    return driver && SDL_strcmp(driver, "offscreen") == 0;
+}
+
 void PlatformSetRendererThreads(unsigned threads)
 {
     // Mesa's software rasterizer reads this when the context is made.

@@ -24,6 +24,9 @@ bool PlatformHasDisplay();
 // EGL, no display needed) and sound goes to SDL's silent driver: for runs
 // that write their frames and show nothing. Call before PlatformVideoStart.
 void PlatformUseHeadless();
+// Whether windows are drawn off-screen (after PlatformUseHeadless), where
+// nothing that shows them paces the swaps.
+bool PlatformIsOffscreen();
 // How many threads a software renderer may draw with besides the caller's
 // (0: it draws on the caller's thread). Unless the user chose already; a
 // GPU driver ignores it. Call before the window is made.

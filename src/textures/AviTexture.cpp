@@ -37,12 +37,12 @@ bool AviTexture::Load(const char* given)
     frameCount = info.frameCount;
     msPerFrame = frameCount > 0 ? static_cast<float>(info.durationMs / frameCount) : 0.0f;
 
-    pixels.assign(static_cast<size_t>(Side) * Side * 3, 0); // starts black
+    ahead.Start(video.get(), Side, VideoRgba); // starts black
     lastFrame = -1;
     // A clip that states no frame count is never stepped; if not even its
     // first frame decodes, it shows nothing at all, and no box says so.
     if (frameCount == 0) {
-        if (PlatformDecodeFrame(video.get(), 0, pixels.data()))
+        if (ahead.Decode(0))
             lastFrame = 0; // uploaded below: the first Bind has nothing to decode
         else
             std::fprintf(stderr, "%s: no frame to show (the clip is empty)\n", path);
@@ -53,8 +53,10 @@ bool AviTexture::Load(const char* given)
     glBindTexture(GL_TEXTURE_2D, id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, Side, Side, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // Opaque alpha: drawn with the texture environment's modulation, as
+    // everywhere here, it shows as a picture without alpha would.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Side, Side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 ahead.Picture());
     position = 0.0f;
     playMode = ClipPlayForwards;
     return true;
@@ -62,6 +64,7 @@ bool AviTexture::Load(const char* given)
 
 bool AviTexture::Release()
 {
+    ahead.Stop();
     video.reset();
     return true;
 }
@@ -78,14 +81,14 @@ void AviTexture::Bind()
 {
     const int frame = static_cast<int>(position);
     if (video && frame != lastFrame) {
+        // The frame decoded ahead, when it is this one; else decoded now.
+        bool decoded = false;
+        if (!ahead.Take(frame, decoded))
+            decoded = ahead.Decode(frame);
         // A frame that cannot be decoded leaves the previous picture in place.
-        if (PlatformDecodeFrame(video.get(), frame, pixels.data())) {
+        if (decoded) {
             ++framesDecoded;
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, id);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Side, Side, GL_RGB, GL_UNSIGNED_BYTE,
-                            pixels.data());
+            Upload();
         } else if (frame > 0 && frame < frameCount && !shortTold) {
             // Its frames ran out before the count it states: it plays on its
             // last picture. Said once, when it happens.
@@ -94,7 +97,28 @@ void AviTexture::Bind()
                          frame + 1, frameCount);
         }
         lastFrame = frame;
+        ahead.Request(FrameAfter(frame));
     }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, id);
+}
+
+void AviTexture::Upload()
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Side, Side, GL_RGBA, GL_UNSIGNED_BYTE, ahead.Picture());
+}
+
+int AviTexture::FrameAfter(int frame) const
+{
+    if (frameCount <= 1 || frame < 0 || frame >= frameCount)
+        return -1;
+    // As the player moves it: forwards to the last frame, then backwards to
+    // the first, and so on.
+    if (playMode == ClipPlayForwards)
+        return frame + 1 < frameCount ? frame + 1 : frame - 1;
+    if (playMode == ClipPlayBackwards)
+        return frame > 0 ? frame - 1 : frame + 1;
+    return -1;
 }

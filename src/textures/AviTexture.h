@@ -1,18 +1,22 @@
-// A video clip as a texture: one 512 by 512 RGB GL texture that shows the
+// A video clip as a texture: one 512 by 512 GL texture (four channels, the
+// alpha opaque, so that pictures go in without a conversion) that shows the
 // frame at `position` (whole frames) whenever it is bound. It does not move
 // by itself; the effect that plays it moves `position` and `playMode`
 // (2 ping-pong forwards, 3 backwards).
-// Binding decodes a frame when the position has reached another one: the
+// Binding shows a new frame when the position has reached another one: the
 // only file access while drawing, and the decoder allocates as it reads.
+// While a frame is drawn, the frame the ping-pong rule comes to next is
+// decoded on a thread of the clip's own (FrameAhead); a position that lands
+// elsewhere (a jump, a long frame) is decoded when bound, so a clip always
+// shows exactly the frame its position names.
 #pragma once
 
 #include "platform/ErrorBox.h"
 #include "platform/PlatformVideo.h"
+#include "textures/FrameAhead.h"
 #include "textures/Texture.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 class AviTexture : public Texture {
 public:
@@ -29,11 +33,16 @@ public:
     void Rewind() override;
 
     int FramesDecoded() const { return framesDecoded; }
+    // The frame the ping-pong rule shows after `frame` in the current
+    // direction, turning at either end; -1 for a clip that is not stepped.
+    int FrameAfter(int frame) const;
 
 private:
+    void Upload();
+
     ErrorBox showError;
     PlatformVideoHandle video;
-    std::vector<std::uint8_t> pixels;
+    FrameAhead ahead; // stopped before video goes (Release)
     int lastFrame = -1;
     int framesDecoded = 0;
     std::string file;       // as messages name it

@@ -2,6 +2,8 @@
 // the position reaches another frame.
 #include "GLHelpers.h"
 
+#include "effects/PupilEffect.h"
+#include "platform/PlatformVideo.h"
 #include "textures/AviTexture.h"
 #include "textures/TextureManager.h"
 #include "unit/BoxRecorder.h"
@@ -46,6 +48,70 @@ TEST(AviTexture, DecodesOncePerFrameReached)
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<unsigned>(bound), clip.id);
+}
+
+// The texture's RGB after a Bind, against the clip's frame decoded on its own.
+std::vector<std::uint8_t> TextureRgb(const AviTexture& clip)
+{
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(AviTexture::Side) * AviTexture::Side * 3);
+    glBindTexture(GL_TEXTURE_2D, clip.id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return rgb;
+}
+
+TEST(AviTexture, ShowsTheFrameItsPositionNamesWhateverWasDecodedAhead)
+{
+    // Played by the montage's rule at steps that move one frame, none, or
+    // several (a long frame), through both turns, then jumps the rule never
+    // makes: every time the texture holds exactly the frame at the position.
+    AviTexture clip(ShowError);
+    ASSERT_TRUE(clip.Load("data/avi/avi_eyes.avi"));
+    PlatformVideoHandle reference;
+    VideoInfo info;
+    ASSERT_EQ(PlatformOpenVideo("data/avi/avi_eyes.avi", AviTexture::Side, reference, info),
+              VideoOpened);
+    std::vector<std::uint8_t> expected(static_cast<size_t>(AviTexture::Side) * AviTexture::Side *
+                                       3);
+    const auto check = [&](const char* what) {
+        clip.Bind();
+        const int frame = static_cast<int>(clip.position);
+        ASSERT_TRUE(PlatformDecodeFrame(reference.get(), frame, expected.data()));
+        ASSERT_TRUE(TextureRgb(clip) == expected) << what << ", frame " << frame;
+    };
+    const unsigned steps[] = {16, 16, 40, 40, 17, 200, 40, 16};
+    for (int i = 0; clip.playMode == ClipPlayForwards || i < 70; ++i) {
+        AdvanceClip(clip, steps[i % 8]);
+        check(clip.playMode == ClipPlayForwards ? "forwards" : "backwards");
+    }
+    const float jumps[] = {0.0f, 59.0f, 30.5f, 31.0f, 12.0f};
+    for (float position : jumps) {
+        clip.position = position;
+        check("after a jump");
+    }
+}
+
+TEST(AviTexture, FrameAfterFollowsThePlayRuleOneFrameOn)
+{
+    // What AdvanceClip does over one frame's time, from each frame and
+    // direction, turns included.
+    AviTexture clip(ShowError); // not loaded: only the fields matter
+    clip.frameCount = 5;
+    clip.msPerFrame = 40.0f;
+    for (int mode : {ClipPlayForwards, ClipPlayBackwards})
+        for (int frame = 0; frame < clip.frameCount; ++frame) {
+            clip.playMode = mode;
+            clip.position = static_cast<float>(frame);
+            const int predicted = clip.FrameAfter(frame);
+            // At an end the rule first holds the frame while turning.
+            do
+                AdvanceClip(clip, 40);
+            while (static_cast<int>(clip.position) == frame);
+            EXPECT_EQ(predicted, static_cast<int>(clip.position)) << mode << " " << frame;
+        }
+    clip.frameCount = 1; // never stepped: nothing to decode ahead
+    EXPECT_EQ(clip.FrameAfter(0), -1);
 }
 
 TEST(AviTexture, MissingOrBrokenFileShowsTheMessageAndStaysRegistered)

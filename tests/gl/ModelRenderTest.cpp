@@ -67,6 +67,13 @@ TEST_F(ModelRenderTest, PlacementScalesAndMovesTheModel)
     GLint modes[2] = {};
     glGetIntegerv(GL_POLYGON_MODE, modes);
     EXPECT_EQ(modes[0], GL_FILL);
+    // Drawn from the model's buffers, which it leaves unbound: client arrays
+    // drawn after it read memory, not offsets into them.
+    GLint arrays = -1, indices = -1;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrays);
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &indices);
+    EXPECT_EQ(arrays, 0);
+    EXPECT_EQ(indices, 0);
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     model.scale = 2.0f;
