@@ -34,6 +34,7 @@ configure() {
                src/scripttools/LineLint.cpp src/scripttools/LintCommands.cpp src/scripttools/LintText.cpp
                src/platform/PlatformPath.cpp src/platform/PlatformProject.cpp
                src/model/Model3DS.cpp src/model/Model3DSReader.cpp
+               src/model/ModelBuffers.cpp src/platform/PlatformContext.cpp
                src/scripttools/FileProbe.cpp src/scripttools/MemoryFileProbe.cpp
                src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp
                src/sound/VelSounds.cpp src/platform/PlatformAudio.cpp src/platform/PlatformPng.cpp
@@ -42,13 +43,18 @@ configure() {
                src/scripttools/LineLint.h src/scripttools/LintText.h src/platform/PlatformFileKind.h
                src/scripttools/MemoryFileProbe.h src/textures/*.h src/sound/*.h
                src/platform/*.h)
-      packages="sdl2 SDL2_mixer libpng libavformat libavcodec libswscale libswresample libavutil"
+      packages="sdl2 SDL2_mixer epoxy libpng libavformat libavcodec libswscale libswresample libavutil"
       read -r -a flags <<<"$(pkg-config --cflags $packages)"
       read -r -a libs <<<"$(pkg-config --libs $packages)" ;;
     model3ds)
+      # The model's GL buffers are compiled in, and stay unfilled: there is
+      # no context.
       sources=(tests/fuzz/Model3dsFuzz.cpp src/model/Model3DS.cpp src/model/Model3DSReader.cpp
+               src/model/ModelBuffers.cpp src/platform/PlatformContext.cpp
                src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp src/platform/PlatformProject.cpp)
-      headers=(src/model/*.h src/textures/*.h tests/unit/FakeTextures.h) ;;
+      headers=(src/model/*.h src/textures/*.h src/platform/PlatformContext.h tests/unit/FakeTextures.h)
+      read -r -a flags <<<"$(pkg-config --cflags sdl2 epoxy)"
+      read -r -a libs <<<"$(pkg-config --libs sdl2 epoxy)" ;;
     png)
       # DEMO_FUZZING: the reader ignores checksums, as random bytes lack them.
       sources=(tests/fuzz/PngFuzz.cpp src/platform/PlatformPng.cpp)

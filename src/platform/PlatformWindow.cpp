@@ -194,11 +194,6 @@ void PlatformDeleteContext(PlatformContextHandle context)
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
 }
 
-bool PlatformHasCurrentContext()
-{
-    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext();
-}
-
 bool PlatformSetSwapSync(bool sync)
 {
     if (!sync)

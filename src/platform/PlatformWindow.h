@@ -7,6 +7,7 @@
 // Does not: keep any state of its own beyond SDL's; the caller owns handles.
 #pragma once
 
+#include "platform/PlatformContext.h"
 #include "platform/PlatformMessage.h"
 
 using PlatformWindowHandle = void*;
@@ -50,8 +51,6 @@ void PlatformShowCursor(bool show);
 PlatformContextHandle PlatformCreateContext(PlatformWindowHandle window);
 bool PlatformMakeCurrent(PlatformWindowHandle window, PlatformContextHandle context);
 void PlatformDeleteContext(PlatformContextHandle context);
-// Whether this thread has a GL context current (false also before video starts).
-bool PlatformHasCurrentContext();
 // Pacing of the buffer swap: synchronised to the display (adaptive where the
 // driver offers it, so a late frame tears instead of waiting a whole refresh)
 // or not at all. False when the driver refuses.

@@ -1,0 +1,9 @@
+// The current context, as SDL knows it.
+#include "platform/PlatformContext.h"
+
+#include <SDL.h>
+
+bool PlatformHasCurrentContext()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_GL_GetCurrentContext();
+}
