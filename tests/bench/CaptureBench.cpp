@@ -44,9 +44,10 @@ struct Run {
     FrameSchedule schedule = FrameSchedule::Rate(Fps);
     unsigned long frame = 0;
 
-    bool Start(const char* at)
+    bool Start(const char* at, bool loadingScreen = true)
     {
         fx.AddTo(demo);
+        demo.ShowLoading(loadingScreen);
         demo.SetSchedule(schedule);
         demo.SetBounds(at, "");
         if (demo.Init() != 0)
@@ -174,14 +175,16 @@ void Capture(benchmark::State& state)
 }
 
 // Init with and without a start at the end: the difference is the
-// fast-forward over the whole presentation.
-void StartAt(benchmark::State& state, const char* at)
+// fast-forward over the whole presentation. Without the loading screen, Init
+// is the start-up itself: everything read and made ready for the timeline's
+// first frame, none of the screen's fades drawn.
+void StartAt(benchmark::State& state, const char* at, bool loadingScreen = true)
 {
     if (!Window())
         return state.SkipWithError("no window (run under xvfb-run)");
     for (auto _ : state) {
         auto run = std::make_unique<Run>();
-        if (!run->Start(at))
+        if (!run->Start(at, loadingScreen))
             return state.SkipWithError("the presentation does not load (build first)");
         state.PauseTiming();
         run.reset();
@@ -191,6 +194,7 @@ void StartAt(benchmark::State& state, const char* at)
 
 void InitAtTheStart(benchmark::State& state) { StartAt(state, ""); }
 void InitFastForwardedToTheEnd(benchmark::State& state) { StartAt(state, "#76"); }
+void StartUp(benchmark::State& state) { StartAt(state, "", false); }
 
 } // namespace
 
@@ -199,3 +203,4 @@ BENCHMARK(EncodingAlone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime()
 BENCHMARK(Capture)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(InitAtTheStart)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(InitFastForwardedToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->Iterations(3);
