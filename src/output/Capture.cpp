@@ -14,9 +14,11 @@
 #include "show/Presentation.h"
 #include "show/RunLoop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -190,9 +192,12 @@ int RunCapture(const CaptureRequest& request)
     PlatformSetBatchMode(true);
     if (request.headless || !PlatformHasDisplay())
         PlatformUseHeadless();
-    // One core draws and one encodes: each stage on its own core overlaps
-    // best with the other (both would take every core, and fight for them).
-    PlatformSetRendererThreads(0);
+    // Both stages may use every core: the faster one fills the ring of
+    // frames between them and waits, and its cores go to the slower one, so
+    // the split follows whichever is slower at the moment (the encoder in a
+    // light stretch, drawing in a heavy one). Fixed at a core each, a light
+    // stretch left a core idle while the encoder lagged.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
 
     WindowSettings settings;
     settings.vsync = false;
@@ -204,7 +209,7 @@ int RunCapture(const CaptureRequest& request)
     video.fps = static_cast<int>(request.fps);
     video.audioRate = AudioRate;
     video.audioChannels = AudioChannels;
-    video.encoderThreads = 1;
+    video.encoderThreads = static_cast<int>(cores);
     std::string error;
     PlatformVideoWriterHandle writer = PlatformOpenVideoWriter(request.path.c_str(), video, error);
     if (!writer) {

@@ -77,6 +77,9 @@ bool PlatformVideoTrack::Open(const VideoWriterSettings& s, std::string& error)
     c->framerate = AVRational{s.fps, 1};
     c->pix_fmt = AV_PIX_FMT_YUV420P;
     c->thread_count = s.encoderThreads;
+    // Threads on slices of each picture: the same video on every run, which
+    // threads on whole pictures would not give.
+    c->thread_type = FF_THREAD_SLICE;
     c->gop_size = KeyframeSeconds * s.fps;
     // Tagged, so that players do not guess the matrix from the picture size.
     c->color_range = AVCOL_RANGE_MPEG;

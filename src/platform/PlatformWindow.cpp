@@ -94,13 +94,6 @@ bool PlatformIsOffscreen()
     return driver && SDL_strcmp(driver, "offscreen") == 0;
 }
 
-void PlatformSetRendererThreads(unsigned threads)
-{
-    // Mesa's software rasterizer reads this when the context is made.
-    const std::string count = std::to_string(threads);
-    SDL_setenv("LP_NUM_THREADS", count.c_str(), 0);
-}
-
 bool PlatformVideoStart()
 {
     // SDL would otherwise fall back to an invisible off-screen surface.

@@ -28,10 +28,6 @@ void PlatformUseHeadless();
 // Whether windows are drawn off-screen (after PlatformUseHeadless), where
 // nothing that shows them paces the swaps.
 bool PlatformIsOffscreen();
-// How many threads a software renderer may draw with besides the caller's
-// (0: it draws on the caller's thread). Unless the user chose already; a
-// GPU driver ignores it. Call before the window is made.
-void PlatformSetRendererThreads(unsigned threads);
 bool PlatformVideoStop();
 
 // Creates the window at the screen's top-left corner. When fullscreen is

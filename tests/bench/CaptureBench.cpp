@@ -12,11 +12,13 @@
 #include "show/Globals.h"
 #include "show/Presentation.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <epoxy/gl.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -102,7 +104,8 @@ VideoWriterSettings Settings()
 {
     VideoWriterSettings settings;
     settings.fps = Fps;
-    settings.encoderThreads = 1; // as the capture runs it
+    settings.encoderThreads = static_cast<int>(
+        std::max(1u, std::thread::hardware_concurrency())); // as the capture runs it
     return settings;
 }
 
