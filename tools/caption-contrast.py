@@ -47,6 +47,7 @@ not (no program, a script that does not load, ImageMagick missing, no
 caption picture). Needs Python 3 and ImageMagick's `convert`.
 """
 
+import argparse
 import json
 import os
 import shutil
@@ -378,38 +379,26 @@ def position(title):
     return title[start:].split(",")[0] if start >= 0 else "-"
 
 
+def whole_above_zero(value):
+    if not (value.isdigit() and int(value) > 0):
+        raise argparse.ArgumentTypeError(f"--every takes a whole number above 0, not '{value}'")
+    return int(value)
+
+
 def main(argv):
-    demo, every, keep, summary_only, rest = "build/demo", 4, None, False, []
-    i = 0
-    while i < len(argv):
-        arg = argv[i]
-        if arg in ("--demo", "--every", "--frames"):
-            if i + 1 >= len(argv):
-                die(f"{arg} needs a value")
-            value = argv[i + 1]
-            if arg == "--demo":
-                demo = value
-            elif arg == "--frames":
-                keep = value
-            elif value.isdigit() and int(value) > 0:
-                every = int(value)
-            else:
-                die(f"--every takes a whole number above 0, not '{value}'")
-            i += 2
-            continue
-        if arg == "--summary":
-            summary_only = True
-        elif arg in ("-h", "--help"):
-            print(__doc__.strip())
-            return 0
-        elif arg.startswith("-"):
-            die(f"unknown option {arg} (see --help)")
-        else:
-            rest.append(arg)
-        i += 1
-    if len(rest) > 1:
-        die("one project at most (see --help)")
-    project = rest[0] if rest else "."
+    parser = argparse.ArgumentParser(prog="caption-contrast", usage=argparse.SUPPRESS,
+                                     description=__doc__.strip(),
+                                     formatter_class=argparse.RawDescriptionHelpFormatter,
+                                     add_help=False)
+    parser.add_argument("-h", "--help", action="help", help=argparse.SUPPRESS)
+    parser.add_argument("--demo", default="build/demo", help=argparse.SUPPRESS)
+    parser.add_argument("--every", type=whole_above_zero, default=4, help=argparse.SUPPRESS)
+    parser.add_argument("--frames", default=None, help=argparse.SUPPRESS)
+    parser.add_argument("--summary", action="store_true", help=argparse.SUPPRESS)
+    parser.add_argument("project", nargs="?", default=".", help=argparse.SUPPRESS)
+    options = parser.parse_args(argv)
+    demo, every, keep, summary_only = options.demo, options.every, options.frames, options.summary
+    project = options.project
     script_path = os.path.join(project, "data", "script.txt")
     if not (os.path.isfile(demo) and os.access(demo, os.X_OK)):
         die(f"no program at {demo} (build it, or give --demo)")

@@ -33,6 +33,7 @@ Exit status 0 when the check ran (whatever it found), 2 when it could not.
 Needs Python 3, ffmpeg and ffprobe.
 """
 
+import argparse
 import json
 import os
 import shutil
@@ -137,44 +138,34 @@ def pulse_times(demo, script, grid):
     return found
 
 
+def milliseconds(least):
+    """A type for a time option: a whole number of milliseconds, at least least."""
+    def parse(value):
+        if not value.isdigit() or int(value) < least:
+            raise argparse.ArgumentTypeError(f"takes milliseconds, not '{value}'")
+        return int(value)
+    return parse
+
+
 def main(argv):
-    demo, script, summary_only, rest = "build/demo", None, False, []
-    start, step = 0, 16
-    i = 0
-    while i < len(argv):
-        arg = argv[i]
-        if arg in ("--script", "--demo", "--start", "--step"):
-            if i + 1 >= len(argv):
-                die(f"{arg} needs a value")
-            value = argv[i + 1]
-            if arg == "--script":
-                script = value
-            elif arg == "--demo":
-                demo = value
-            elif not value.isdigit() or (arg == "--step" and int(value) == 0):
-                die(f"{arg} takes milliseconds, not '{value}'")
-            elif arg == "--start":
-                start = int(value)
-            else:
-                step = int(value)
-            i += 2
-            continue
-        if arg == "--summary":
-            summary_only = True
-        elif arg in ("-h", "--help"):
-            print(__doc__.strip())
-            return 0
-        elif arg.startswith("-"):
-            die(f"unknown option {arg} (see --help)")
-        else:
-            rest.append(arg)
-        i += 1
-    if len(rest) != 1:
-        die("one video (see --help)")
+    parser = argparse.ArgumentParser(prog="flat-frames", usage=argparse.SUPPRESS,
+                                     description=__doc__.strip(),
+                                     formatter_class=argparse.RawDescriptionHelpFormatter,
+                                     add_help=False)
+    parser.add_argument("-h", "--help", action="help", help=argparse.SUPPRESS)
+    parser.add_argument("--script", default=None, help=argparse.SUPPRESS)
+    parser.add_argument("--demo", default="build/demo", help=argparse.SUPPRESS)
+    parser.add_argument("--start", type=milliseconds(0), default=0, help=argparse.SUPPRESS)
+    parser.add_argument("--step", type=milliseconds(1), default=16, help=argparse.SUPPRESS)
+    parser.add_argument("--summary", action="store_true", help=argparse.SUPPRESS)
+    parser.add_argument("video", help=argparse.SUPPRESS)
+    options = parser.parse_args(argv)
+    demo, script, summary_only = options.demo, options.script, options.summary
+    start, step = options.start, options.step
     for tool in ("ffmpeg", "ffprobe"):
         if shutil.which(tool) is None:
             die(f"{tool} not found: install the Debian package ffmpeg")
-    video = rest[0]
+    video = options.video
     folder = os.path.isdir(video)
     fps = 1000.0 / step if folder else frame_rate(video)
 

@@ -182,6 +182,13 @@ private:
 
 } // namespace
 
+// Fixed at a core each, a light stretch left a core idle while the encoder
+// lagged; the renderer takes every core by itself.
+int CaptureEncoderThreads()
+{
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 int RunCapture(const CaptureRequest& request)
 {
     if (request.fps < MinCaptureFps || request.fps > MaxCaptureFps) {
@@ -192,12 +199,6 @@ int RunCapture(const CaptureRequest& request)
     PlatformSetBatchMode(true);
     if (request.headless || !PlatformHasDisplay())
         PlatformUseHeadless();
-    // Both stages may use every core: the faster one fills the ring of
-    // frames between them and waits, and its cores go to the slower one, so
-    // the split follows whichever is slower at the moment (the encoder in a
-    // light stretch, drawing in a heavy one). Fixed at a core each, a light
-    // stretch left a core idle while the encoder lagged.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
 
     WindowSettings settings;
     settings.vsync = false;
@@ -209,7 +210,7 @@ int RunCapture(const CaptureRequest& request)
     video.fps = static_cast<int>(request.fps);
     video.audioRate = AudioRate;
     video.audioChannels = AudioChannels;
-    video.encoderThreads = static_cast<int>(cores);
+    video.encoderThreads = CaptureEncoderThreads();
     std::string error;
     PlatformVideoWriterHandle writer = PlatformOpenVideoWriter(request.path.c_str(), video, error);
     if (!writer) {

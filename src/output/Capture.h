@@ -28,3 +28,9 @@ struct CaptureRequest {
 };
 
 int RunCapture(const CaptureRequest& request);
+
+// The encoder's threads in a capture: one per core. Both stages may use every
+// core; the faster one fills the ring of frames between them and waits, and
+// its cores go to the slower one, so the split follows whichever is slower at
+// the moment (the encoder in a light stretch, drawing in a heavy one).
+int CaptureEncoderThreads();

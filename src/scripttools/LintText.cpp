@@ -4,7 +4,7 @@
 #include "script/Script.h"
 #include "script/TextTokens.h"
 
-#include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -28,7 +28,10 @@ bool WholeNumber(std::string_view token)
 {
     if (!IntegerText(token) || token.size() > 12)
         return false;
-    const long long value = std::strtoll(std::string(token).c_str(), nullptr, 10);
+    // from_chars takes no '+'; twelve characters always fit a long long.
+    const char* first = token.data() + (token[0] == '+' ? 1 : 0);
+    long long value = 0;
+    std::from_chars(first, token.data() + token.size(), value);
     return value >= INT_MIN && value <= INT_MAX;
 }
 

@@ -5,6 +5,7 @@
 // does not wait for the renderer; encoding runs on the writer's thread).
 // Also the fast-forward over the whole presentation. Run under Xvfb.
 #include "gl/GLWindow.h"
+#include "output/Capture.h"
 #include "output/FrameReadback.h"
 #include "platform/PlatformMessageBox.h"
 #include "platform/PlatformVideoWriter.h"
@@ -12,13 +13,11 @@
 #include "show/Globals.h"
 #include "show/Presentation.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <epoxy/gl.h>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -104,8 +103,7 @@ VideoWriterSettings Settings()
 {
     VideoWriterSettings settings;
     settings.fps = Fps;
-    settings.encoderThreads = static_cast<int>(
-        std::max(1u, std::thread::hardware_concurrency())); // as the capture runs it
+    settings.encoderThreads = CaptureEncoderThreads(); // as the capture runs it
     return settings;
 }
 
