@@ -6,7 +6,7 @@
 # in build-fuzz/corpus-TARGET/, which grows from run to run.
 #   tools/fuzz.sh model3ds            # a minute
 #   tools/fuzz.sh model3ds 14400      # four hours
-#   tools/fuzz.sh all 30              # every target in turn, 30 s each
+#   tools/fuzz.sh all 30              # every target, 30 s each, a core to each
 #   tools/fuzz.sh all 0               # every target's seeds and past findings only
 #   tools/fuzz.sh build               # build every target (side by side), run nothing
 # Targets: script (loading and playing a script), model3ds (the 3DS reader), png (the PNG reader), video (the clip
@@ -25,6 +25,7 @@ targets=(script model3ds png video)
 configure() {
   flags=()
   libs=()
+  fuzz_options=()
   case "$1" in
     script)
       # The script loads through the checking host (assets looked at in a
@@ -43,9 +44,15 @@ configure() {
                src/scripttools/LineLint.h src/scripttools/LintText.h src/platform/PlatformFileKind.h
                src/scripttools/MemoryFileProbe.h src/textures/*.h src/sound/*.h
                src/platform/*.h)
+      headers+=(tests/fuzz/ScriptUntraced.txt)
       packages="sdl2 SDL2_mixer epoxy libpng libavformat libavcodec libswscale libswresample libavutil"
-      read -r -a flags <<<"$(pkg-config --cflags $packages)"
-      read -r -a libs <<<"$(pkg-config --libs $packages)" ;;
+      read -r -a flags <<<"-fsanitize-coverage-ignorelist=tests/fuzz/ScriptUntraced.txt $(pkg-config --cflags $packages)"
+      read -r -a libs <<<"$(pkg-config --libs $packages)"
+      # A kilobyte holds some thirty lines, room for defines, patterns and
+      # the lines that use them to meet; the longer inputs the fuzzer would
+      # otherwise grow to (up to 4 KB) run four times slower and reach no
+      # further code. Seeds and past findings are replayed whole.
+      fuzz_options=(-max_len=1024) ;;
     model3ds)
       # The model's GL buffers are compiled in, and stay unfilled: there is
       # no context.
@@ -152,7 +159,7 @@ fuzz() {
   [ "$seconds" -gt 0 ] || return 0
   echo "fuzz: fuzzing $name for $seconds s"
   local status=0
-  "$binary" -max_total_time="$seconds" "${options[@]}" -print_final_stats=1 \
+  "$binary" -max_total_time="$seconds" "${options[@]}" "${fuzz_options[@]}" -print_final_stats=1 \
     -artifact_prefix="build-fuzz/$name-" "build-fuzz/corpus-$name" "$seeds" >"$log" 2>&1 ||
     status=$?
   # The progress lines stay in build-fuzz/TARGET.log; a finding is shown whole.
@@ -173,9 +180,21 @@ if [ "$target" != all ]; then
   exit "$status"
 fi
 build_all || exit 2
+# Targets run side by side, as many at once as there are cores; each one's
+# report is shown whole, in the order of the list.
 failed=()
+cores=$(nproc)
+pids=()
 for name in "${targets[@]}"; do
-  fuzz "$name" || failed+=("$name")
+  # (In a condition, as fuzz expects: set -e does not hold inside it.)
+  (fuzz "$name" || exit $?) >"build-fuzz/$name.report" 2>&1 &
+  pids+=($!)
+  while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do wait -n || true; done
+done
+for index in "${!targets[@]}"; do
+  name="${targets[$index]}"
+  wait "${pids[$index]}" || failed+=("$name")
+  cat "build-fuzz/$name.report"
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: findings in: ${failed[*]}" >&2

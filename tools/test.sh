@@ -34,31 +34,35 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 stage "tests"
 xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build --output-on-failure -j 2 --timeout 900
 
-stage "unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+stage "unit tests and the whole presentation under AddressSanitizer and UndefinedBehaviorSanitizer, side by side"
 wait "$asan_build" || { cat build-asan/build.log; echo "the sanitizer build failed" >&2; exit 1; }
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0
+# The presentation: off-screen, at 50 ms a frame, start to end: status 0
+# and not a word on stderr (a GL error, a sanitizer's report, a missing file
+# would all say something). Libraries stay loaded to the end so that the
+# leak check sees what drivers hold (tests/helpers). Drawn at 640x480, a
+# quarter less to draw than 800x600 and through the code that fits the
+# picture to a size (the tests above play it at 800x600). It runs beside
+# the unit tests, which mostly use one core.
+(
+  LD_PRELOAD="$(g++ -print-file-name=libasan.so) $PWD/build-asan/tests/libkeep_libraries.so" \
+    exec timeout 1200 build-asan/demo --headless --size 640x480 --fixed-step 50 2>build-asan/presentation.err
+) &
+presentation=$!
+trap 'kill "$asan_build" "$fuzz_build" "$presentation" 2>/dev/null || true' EXIT
 timeout 1200 build-asan/tests/unit_tests --gtest_brief=1
-
-stage "the whole presentation under AddressSanitizer and UndefinedBehaviorSanitizer"
-# Off-screen, at 50 ms a frame, start to end: status 0 and not a word on
-# stderr (a GL error, a sanitizer's report, a missing file would all say
-# something). Libraries stay loaded to the end so that the leak check sees
-# what drivers hold (tests/helpers). Drawn at 640x480, a quarter less to
-# draw than 800x600 and through the code that fits the picture to a size
-# (the tests above play it at 800x600).
 status=0
-LD_PRELOAD="$(g++ -print-file-name=libasan.so) $PWD/build-asan/tests/libkeep_libraries.so" \
-  timeout 1200 build-asan/demo --headless --size 640x480 --fixed-step 50 2>build-asan/presentation.err || status=$?
+wait "$presentation" || status=$?
 if [ "$status" -ne 0 ] || [ -s build-asan/presentation.err ]; then
   cat build-asan/presentation.err
-  echo "the presentation did not play cleanly (status $status)" >&2
+  echo "the presentation did not play cleanly under the sanitizers (status $status)" >&2
   exit 1
 fi
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
-stage "fuzz targets: their seeds and past findings, then 5 s of fuzzing each"
+stage "fuzz targets: their seeds and past findings, then 5 s of fuzzing each, two at a time"
 wait "$fuzz_build" || { cat build-fuzz/build.log; echo "a fuzz target did not build" >&2; exit 1; }
 tools/fuzz.sh all 5
 stage "all tests passed"

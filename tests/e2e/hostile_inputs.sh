@@ -120,7 +120,8 @@ row "clip with no frames" 0 "data/avi/avi_hand.avi: no frame to show" use empty.
   { cat "$tmp/err"; fail "--check passes a clip with no frames"; }
 echo "ok: --check names a clip with no frames"
 
-# The last frame of a short run from MOMENT, as $tmp/frame-NAME.png.
+# The last frame of a short run from MOMENT (a tenth of a beat: MOMENT is
+# bar.beat), as $tmp/frame-NAME.png.
 frame_at() { # name, moment
   rm -rf "$tmp/frames"
   (cd "$tmp/run" && env -u DISPLAY "$demo" --headless --fixed-step 16 --start "$2" --end "$2.1" \
@@ -139,8 +140,8 @@ below() { awk -v d="$1" -v m="$2" 'BEGIN { exit !(d < m) }'; }
 # (grey forms are compared in grey). Without the picture or clip the frames
 # differ by 0.08 (the caption) to 0.9 (the clip).
 fresh
-frame_at original "#2"
-mv "$tmp/frame-original.png" "$tmp/original-#2.png"
+frame_at original "#2.0"
+mv "$tmp/frame-original.png" "$tmp/original-#2.0.png"
 frame_at original "#32.2"
 mv "$tmp/frame-original.png" "$tmp/original-#32.2.png"
 while read -r form target moment most; do
@@ -154,20 +155,20 @@ while read -r form target moment most; do
   below "$d" "$most" || fail "$form: the frame differs by $d from the original's (at most $most)"
   echo "ok: $form drawn as the original (difference $d)"
 done <<'FORMS'
-grey.png data/png/eye.png #2 0.01
-greyalpha.png data/png/text_0.png #2 0.02
-rgb16.png data/png/eye.png #2 0.001
-palette.png data/png/eye.png #2 0.01
-interlaced.png data/png/eye.png #2 0.001
+grey.png data/png/eye.png #2.0 0.01
+greyalpha.png data/png/text_0.png #2.0 0.02
+rgb16.png data/png/eye.png #2.0 0.001
+palette.png data/png/eye.png #2.0 0.01
+interlaced.png data/png/eye.png #2.0 0.001
 h264.avi data/avi/avi_hand.avi #32.2 0.1
 FORMS
 
 # Clips cut short while they play: the run goes on to its end. The clips
 # are cut once the timeline's first frame is written, with most of the run
-# still to come.
+# (some 240 frames) still to come.
 fresh
 for clip in "$tmp"/run/data/avi/*.avi; do cp --remove-destination "$(readlink -f "$clip")" "$clip"; done
-(cd "$tmp/run" && exec env -u DISPLAY "$demo" --headless --size 320x240 --fixed-step 16 --start '#32' \
+(cd "$tmp/run" && exec env -u DISPLAY "$demo" --headless --size 320x240 --fixed-step 40 --start '#32' \
   --end '#37' --frames-to "$tmp/cut" >/dev/null 2>"$tmp/err") &
 player=$!
 for ((wait = 0; wait < 600; ++wait)); do [ ! -e "$tmp/cut/000001.png" ] || break; sleep 0.1; done
