@@ -1,4 +1,4 @@
-// libx264 and swscale behind the picture track, and the thread that runs them.
+// libx264 and swscale behind the picture track, and the threads that run them.
 #include "platform/PlatformVideoTrack.h"
 
 extern "C" {
@@ -98,31 +98,37 @@ bool PlatformVideoTrack::Open(const VideoWriterSettings& s, std::string& error)
         error = "cannot set up libx264 for " + mux.path + ": " + AvErrorText(opened);
         return false;
     }
-    encoder.converter.reset(sws_getContext(s.width, s.height, AV_PIX_FMT_RGB24, s.width, s.height,
-                                           AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND,
-                                           nullptr, nullptr, nullptr));
-    if (!encoder.converter) {
+    converter.reset(sws_getContext(s.width, s.height, AV_PIX_FMT_RGB24, s.width, s.height,
+                                   AV_PIX_FMT_YUV420P, SWS_BILINEAR | SWS_ACCURATE_RND, nullptr,
+                                   nullptr, nullptr));
+    if (!converter) {
         error = "cannot convert RGB pictures for " + mux.path;
         return false;
     }
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(encoder.converter.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
-    encoder.picture.reset(av_frame_alloc());
+    sws_setColorspaceDetails(converter.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     encoder.packet.reset(av_packet_alloc());
-    if (!encoder.picture || !encoder.packet) {
+    if (!encoder.packet) {
         error = outOfMemory;
         return false;
     }
-    AVFrame* picture = encoder.picture.get();
-    picture->format = c->pix_fmt;
-    picture->width = s.width;
-    picture->height = s.height;
-    if (av_frame_get_buffer(picture, 0) < 0) {
-        error = outOfMemory;
-        return false;
+    for (FrameHandle& picture : ring.pictures) {
+        picture.reset(av_frame_alloc());
+        if (!picture) {
+            error = outOfMemory;
+            return false;
+        }
+        picture->format = c->pix_fmt;
+        picture->width = s.width;
+        picture->height = s.height;
+        if (av_frame_get_buffer(picture.get(), 0) < 0) {
+            error = outOfMemory;
+            return false;
+        }
     }
-    for (std::vector<std::uint8_t>& slot : ring.slots)
-        slot.resize(static_cast<size_t>(s.width) * s.height * 3);
+    const size_t frameBytes = static_cast<size_t>(s.width) * s.height * 3;
+    const size_t slotCount = std::clamp(RingBytes / frameBytes, MinRing, MaxRing);
+    ring.slots.assign(slotCount, std::vector<std::uint8_t>(frameBytes));
     return true;
 }
 
@@ -137,18 +143,21 @@ bool PlatformVideoTrack::AddStream()
 
 void PlatformVideoTrack::Start()
 {
-    thread = std::thread([this] { EncodePictures(); });
+    converting = std::thread([this] { ConvertFrames(); });
+    encoding = std::thread([this] { EncodePictures(); });
 }
 
 bool PlatformVideoTrack::Give(const std::uint8_t* pixels)
 {
     std::unique_lock<std::mutex> held(mux.lock);
-    mux.changed.wait(held, [this] { return ring.given - ring.done < RingSize || mux.failed; });
+    const auto size = static_cast<std::int64_t>(ring.slots.size());
+    mux.changed.wait(held,
+                     [this, size] { return ring.given - ring.converted < size || mux.failed; });
     if (mux.failed)
         return false;
     const std::int64_t index = ring.given;
     held.unlock();
-    std::vector<std::uint8_t>& slot = ring.slots[index % RingSize];
+    std::vector<std::uint8_t>& slot = ring.slots[static_cast<std::size_t>(index % size)];
     std::memcpy(slot.data(), pixels, slot.size());
     held.lock();
     ++ring.given;
@@ -158,7 +167,7 @@ bool PlatformVideoTrack::Give(const std::uint8_t* pixels)
 
 void PlatformVideoTrack::Stop(bool abandon)
 {
-    if (!thread.joinable())
+    if (!converting.joinable())
         return;
     {
         const std::lock_guard<std::mutex> held(mux.lock);
@@ -166,7 +175,8 @@ void PlatformVideoTrack::Stop(bool abandon)
         ring.abandoning = abandon;
     }
     mux.changed.notify_all();
-    thread.join();
+    converting.join();
+    encoding.join();
 }
 
 void PlatformVideoTrack::Drain()
@@ -174,27 +184,33 @@ void PlatformVideoTrack::Drain()
     mux.Encode(encoder.codec.get(), nullptr, encoder.stream, encoder.packet.get());
 }
 
-void PlatformVideoTrack::EncodePictures()
+// Frame k's RGB to picture k's YUV, once the picture k - PictureCount has
+// been encoded. Ends when the caller has stopped and every frame given is
+// converted.
+void PlatformVideoTrack::ConvertFrames()
 {
     std::unique_lock<std::mutex> held(mux.lock);
     for (;;) {
-        mux.changed.wait(held, [this] { return ring.done < ring.given || ring.stopping; });
-        if (ring.done == ring.given)
+        mux.changed.wait(held, [this] {
+            return (ring.converted < ring.given && ring.converted - ring.done < PictureCount) ||
+                   (ring.converted == ring.given && ring.stopping);
+        });
+        if (ring.converted == ring.given)
             return;
-        const std::int64_t index = ring.done;
+        const std::int64_t index = ring.converted;
         const bool skip = mux.failed || ring.abandoning;
         held.unlock();
         if (!skip)
-            EncodePicture(ring.slots[index % RingSize].data(), index);
+            Convert(ring.slots[static_cast<std::size_t>(index) % ring.slots.size()].data(),
+                    ring.pictures[index % PictureCount].get());
         held.lock();
-        ++ring.done;
+        ++ring.converted;
         mux.changed.notify_all();
     }
 }
 
-void PlatformVideoTrack::EncodePicture(const std::uint8_t* pixels, std::int64_t index)
+void PlatformVideoTrack::Convert(const std::uint8_t* pixels, AVFrame* picture)
 {
-    AVFrame* picture = encoder.picture.get();
     if (av_frame_make_writable(picture) < 0) {
         mux.Fail("cannot encode the pictures of " + mux.path + ": out of memory");
         return;
@@ -204,7 +220,30 @@ void PlatformVideoTrack::EncodePicture(const std::uint8_t* pixels, std::int64_t 
     const std::uint8_t* rows[4] = {pixels + static_cast<size_t>(height - 1) * stride, nullptr,
                                    nullptr, nullptr};
     const int strides[4] = {-stride, 0, 0, 0};
-    sws_scale(encoder.converter.get(), rows, strides, 0, height, picture->data, picture->linesize);
-    picture->pts = index;
-    mux.Encode(encoder.codec.get(), picture, encoder.stream, encoder.packet.get());
+    sws_scale(converter.get(), rows, strides, 0, height, picture->data, picture->linesize);
+}
+
+// Picture k into the encoder, once it is converted. Ends when the caller
+// has stopped and every frame given is encoded.
+void PlatformVideoTrack::EncodePictures()
+{
+    std::unique_lock<std::mutex> held(mux.lock);
+    for (;;) {
+        mux.changed.wait(held, [this] {
+            return ring.done < ring.converted || (ring.done == ring.given && ring.stopping);
+        });
+        if (ring.done == ring.given)
+            return;
+        const std::int64_t index = ring.done;
+        const bool skip = mux.failed || ring.abandoning;
+        held.unlock();
+        if (!skip) {
+            AVFrame* picture = ring.pictures[index % PictureCount].get();
+            picture->pts = index;
+            mux.Encode(encoder.codec.get(), picture, encoder.stream, encoder.packet.get());
+        }
+        held.lock();
+        ++ring.done;
+        mux.changed.notify_all();
+    }
 }

@@ -1,8 +1,10 @@
-// The stages of a capture over the same 300 frames of the presentation (from
-// bar 16, 60 frames a second), in frames per second: drawing alone, encoding
-// alone (those frames, already in memory, through the capture's encoder
+// The stages of a capture over the same 300 frames of the presentation (60
+// frames a second), in frames per second: drawing alone, encoding alone
+// (those frames, already in memory, through the capture's encoder
 // settings), and the capture itself, where the two overlap (the read-back
 // does not wait for the renderer; encoding runs on the writer's thread).
+// Each over two stretches: the light intro (from bar 0) and the heavy main
+// section (from bar 16).
 // Also the fast-forward over the whole presentation. Run under Xvfb.
 #include "gl/GLWindow.h"
 #include "output/Capture.h"
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <epoxy/gl.h>
 #include <memory>
 #include <string>
@@ -24,6 +27,28 @@ namespace {
 
 constexpr unsigned Fps = 60;
 constexpr unsigned long Frames = 300;
+// Where each stretch starts; the benchmarks' argument is an index here.
+constexpr const char* Stretches[] = {"#0", "#16"};
+constexpr int StretchCount = 2;
+
+const char* StretchOf(const benchmark::State& state) { return Stretches[state.range(0)]; }
+
+// CPU time of every thread of the process (the renderer's and the
+// encoder's included), in seconds.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The frames a second, and the CPU milliseconds a frame took on all cores
+// together: with the stages' wall times, what the machine's bound is made of.
+void Report(benchmark::State& state, double frames, double cpuSeconds)
+{
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["cpu_ms_per_frame"] = cpuSeconds * 1000.0 / frames;
+}
 
 bool Window()
 {
@@ -38,7 +63,7 @@ bool Window()
     return made;
 }
 
-// A demo of the presentation brought to bar 16.
+// A demo of the presentation brought to where a stretch starts.
 struct Run {
     Demo demo{GetWindow(), nullptr};
     Presentation fx;
@@ -59,32 +84,36 @@ struct Run {
     void Draw() { demo.Step(schedule.Step(frame++), Demo::StepDraw); }
 };
 
-std::vector<std::vector<std::uint8_t>>& RecordedFrames()
+// Each stretch's frames, as DrawingAlone read them back.
+std::vector<std::vector<std::uint8_t>>& RecordedFrames(const benchmark::State& state)
 {
-    static std::vector<std::vector<std::uint8_t>> frames;
-    return frames;
+    static std::vector<std::vector<std::uint8_t>> frames[StretchCount];
+    return frames[state.range(0)];
 }
 
 void DrawingAlone(benchmark::State& state)
 {
     if (!Window())
         return state.SkipWithError("no window (run under xvfb-run)");
+    double cpu = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto run = std::make_unique<Run>();
-        if (!run->Start("#16"))
+        if (!run->Start(StretchOf(state)))
             return state.SkipWithError("the presentation does not load (build first)");
         state.ResumeTiming();
+        const double cpuBefore = ProcessCpuSeconds();
         for (unsigned long i = 0; i < Frames; ++i) {
             run->Draw();
             glFinish();
         }
+        cpu += ProcessCpuSeconds() - cpuBefore;
         state.PauseTiming();
         // Keep the frames for the encoder's turn.
-        auto& frames = RecordedFrames();
+        auto& frames = RecordedFrames(state);
         if (frames.empty()) {
             run = std::make_unique<Run>();
-            run->Start("#16");
+            run->Start(StretchOf(state));
             for (unsigned long i = 0; i < Frames; ++i) {
                 run->Draw();
                 frames.emplace_back(800 * 600 * 3);
@@ -95,8 +124,7 @@ void DrawingAlone(benchmark::State& state)
         run.reset();
         state.ResumeTiming();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(Frames) * state.iterations(),
-                                               benchmark::Counter::kIsRate);
+    Report(state, static_cast<double>(Frames) * state.iterations(), cpu);
 }
 
 VideoWriterSettings Settings()
@@ -109,11 +137,12 @@ VideoWriterSettings Settings()
 
 void EncodingAlone(benchmark::State& state)
 {
-    auto& frames = RecordedFrames();
+    auto& frames = RecordedFrames(state);
     if (frames.empty())
         return state.SkipWithError("run DrawingAlone first (it records the frames)");
     const std::vector<std::int16_t> silence(44100 / Fps * 2, 0);
     const std::string path = "/tmp/demo-bench-encode.mp4";
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         std::string error;
         auto writer = PlatformOpenVideoWriter(path.c_str(), Settings(), error);
@@ -125,9 +154,9 @@ void EncodingAlone(benchmark::State& state)
         }
         PlatformFinishVideoWriter(writer.get(), error);
     }
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
     std::remove(path.c_str());
-    state.counters["fps"] = benchmark::Counter(
-        static_cast<double>(frames.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    Report(state, static_cast<double>(frames.size()) * state.iterations(), cpu);
 }
 
 struct WriterSink {
@@ -147,10 +176,11 @@ void Capture(benchmark::State& state)
         return state.SkipWithError("no window (run under xvfb-run)");
     const std::vector<std::int16_t> silence(44100 / Fps * 2, 0);
     const std::string path = "/tmp/demo-bench-capture.mp4";
+    double cpu = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto run = std::make_unique<Run>();
-        if (!run->Start("#16"))
+        if (!run->Start(StretchOf(state)))
             return state.SkipWithError("the presentation does not load (build first)");
         std::string error;
         auto writer = PlatformOpenVideoWriter(path.c_str(), Settings(), error);
@@ -160,19 +190,20 @@ void Capture(benchmark::State& state)
         readback.Start(800, 600);
         WriterSink sink{writer.get(), &silence};
         state.ResumeTiming();
+        const double cpuBefore = ProcessCpuSeconds();
         for (unsigned long i = 0; i < Frames; ++i) {
             run->Draw();
             readback.Read(&WriterSink::Consume, &sink);
         }
         readback.Flush(&WriterSink::Consume, &sink);
         PlatformFinishVideoWriter(writer.get(), error);
+        cpu += ProcessCpuSeconds() - cpuBefore;
         state.PauseTiming();
         run.reset();
         state.ResumeTiming();
     }
     std::remove(path.c_str());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(Frames) * state.iterations(),
-                                               benchmark::Counter::kIsRate);
+    Report(state, static_cast<double>(Frames) * state.iterations(), cpu);
 }
 
 // Init with and without a start at the end: the difference is the
@@ -199,9 +230,22 @@ void StartUp(benchmark::State& state) { StartAt(state, "", false); }
 
 } // namespace
 
-BENCHMARK(DrawingAlone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(EncodingAlone)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(Capture)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// Argument 0: the intro; 1: the main section.
+BENCHMARK(DrawingAlone)
+    ->DenseRange(0, StretchCount - 1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(EncodingAlone)
+    ->DenseRange(0, StretchCount - 1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(Capture)
+    ->DenseRange(0, StretchCount - 1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(InitAtTheStart)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(InitFastForwardedToTheEnd)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->Iterations(3);
