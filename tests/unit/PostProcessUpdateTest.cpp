@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Frame {
+struct FrameCase {
     int program; // lng.0
     bool sync;   // bool.10
     bool invert; // bool.1
@@ -17,11 +17,11 @@ struct Frame {
     bool expectedToggle;
 };
 
-void Play(const std::vector<Frame>& frames)
+void Play(const std::vector<FrameCase>& frames)
 {
     auto pass = std::make_unique<PostProcessEffect>();
     int n = 0;
-    for (const Frame& f : frames) {
+    for (const FrameCase& f : frames) {
         pass->params.lng[0] = f.program;
         pass->params.flag[ParamsSyncFlag] = f.sync;
         pass->params.flag[1] = f.invert;

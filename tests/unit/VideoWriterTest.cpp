@@ -59,7 +59,7 @@ void DrawFrame(int width, int height, int index, std::vector<std::uint8_t>& pixe
     paint(layout.RedX(), layout.RedY(), layout.cell, layout.cell, 255, 0, 0);
 }
 
-struct Picture {
+struct DecodedPicture {
     double time = 0; // seconds
     int index = -1;  // read from the squares
     bool upright = false;
@@ -80,10 +80,10 @@ double Mean(const AVFrame* frame, int plane, int x0, int y0, int side)
     return sum / count;
 }
 
-Picture ReadPicture(const AVFrame* frame, double time)
+DecodedPicture ReadPicture(const AVFrame* frame, double time)
 {
     const Layout layout(frame->height);
-    Picture picture;
+    DecodedPicture picture;
     picture.time = time;
     picture.index = 0;
     for (int bit = 0; bit < IndexBits; ++bit)
@@ -109,7 +109,7 @@ struct ReadBack {
     int width = 0;
     int height = 0;
     std::int64_t containerFrames = 0; // 0 when the container does not say
-    std::vector<Picture> pictures;
+    std::vector<DecodedPicture> pictures;
     int audioRate = 0;
     double audioDuration = -1; // seconds, as the container states it; -1 when it does not
     double audioStart = 0;     // seconds, of the first decoded sample
@@ -263,7 +263,7 @@ TEST_P(VideoWriterContainers, EveryFrameInOrderAndTheSoundInStep)
     ASSERT_EQ(file.pictures.size(), static_cast<size_t>(frames));
     const double frameTime = 1.0 / settings.fps;
     for (int k = 0; k < frames; ++k) {
-        const Picture& p = file.pictures[k];
+        const DecodedPicture& p = file.pictures[k];
         EXPECT_EQ(p.index, k);
         EXPECT_TRUE(p.upright) << "frame " << k;
         EXPECT_TRUE(p.red) << "frame " << k;
