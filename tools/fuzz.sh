@@ -9,28 +9,42 @@
 #   tools/fuzz.sh all 30              # every target, 30 s each, a core to each
 #   tools/fuzz.sh all 0               # every target's seeds and past findings only
 #   tools/fuzz.sh build               # build every target (side by side), run nothing
-# Targets: script (loading and playing a script), model3ds (the 3DS reader), png (the PNG reader), video (the clip
-# reader, fed from memory). A finding stops that target with status 1 and
-# leaves the input as build-fuzz/TARGET-crash-* (replay it:
-# build-fuzz/TARGET build-fuzz/TARGET-crash-...); "all" goes on with the
-# next target and ends with status 1.
+# Targets: script (loading and playing a script), check (the same with the
+# checker's line warnings), model3ds (the 3DS reader), png (the PNG reader),
+# video (the clip reader, fed from memory). A finding stops that target with
+# status 1 and leaves the input as build-fuzz/TARGET-crash-* (replay it:
+# build-fuzz/TARGET build-fuzz/TARGET-crash-..., with FUZZ_LINT=1 in the
+# environment and build-fuzz/script for check); "all" goes on with the next
+# target and ends with status 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target="${1:-model3ds}"
 seconds="${2:-60}"
-targets=(script model3ds png video)
+targets=(script check model3ds png video)
 
 # Sets sources, the headers whose change calls for a rebuild, and the extra
-# compile and link flags of target $1.
+# compile and link flags of target $1; the binary it runs (program), the
+# environment it runs in (run_env) and whose seeds and past findings it
+# replays (inputs), which are its own unless said here.
 configure() {
   flags=()
   libs=()
   fuzz_options=()
+  program="$1"
+  run_env=()
+  inputs="$1"
   case "$1" in
-    script)
+    script|check)
       # The script loads through the checking host (assets looked at in a
       # table in memory, never decoded), then plays a few frames whose times
-      # come from the input.
+      # come from the input. "check" is the same binary with the checker's
+      # line warnings on (they cost as much as the reading itself), over
+      # the script's seeds.
+      if [ "$1" = check ]; then
+        program=script
+        run_env=(FUZZ_LINT=1)
+        inputs=script
+      fi
       sources=(tests/fuzz/ScriptFuzz.cpp src/script/*.cpp src/scripttools/CheckingHost.cpp
                src/scripttools/LineLint.cpp src/scripttools/LintCommands.cpp src/scripttools/LintText.cpp
                src/platform/PlatformPath.cpp src/platform/PlatformProject.cpp
@@ -97,10 +111,11 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 options=(-timeout=10 -rss_limit_mb=2048 -report_slow_units=1 -reload=0)
 
 # Replays the inputs in folder $3 (the $2: seeds or regressions) with target
-# $1's binary; a failure is shown whole.
+# $1 (configured); a failure is shown whole.
 replay() {
   local log="build-fuzz/$1-$2.log"
-  if "build-fuzz/$1" -runs=0 "${options[@]}" -artifact_prefix="build-fuzz/$1-" "$3" >"$log" 2>&1
+  if env "${run_env[@]}" "build-fuzz/$program" -runs=0 "${options[@]}" \
+    -artifact_prefix="build-fuzz/$1-" "$3" >"$log" 2>&1
   then
     tail -n 1 "$log"
   else
@@ -112,8 +127,9 @@ replay() {
 # Builds target $1 when one of its sources is newer than its binary; 2 when
 # it cannot be built. The binary appears whole or not at all.
 build() {
-  local name="$1" binary="build-fuzz/$1"
+  local name="$1"
   configure "$name" || return 2
+  local binary="build-fuzz/$program"
   mkdir -p build-fuzz || return 2
   local newest
   newest=$(ls -t "${sources[@]}" "${headers[@]}" | head -n 1) || return 2
@@ -128,11 +144,12 @@ build() {
     { rm -f "$binary.part"; return 2; }
 }
 
-# Builds every target side by side (each is one compiler run); 2 when one
-# cannot be built.
+# Builds every target's binary side by side (each is one compiler run); 2
+# when one cannot be built.
 build_all() {
   local name pids=() status=0
   for name in "${targets[@]}"; do
+    [ "$name" != check ] || continue # the script's binary
     build "$name" &
     pids+=($!)
   done
@@ -146,9 +163,10 @@ build_all() {
 # 2 when it cannot be built. (Called in a condition, so errors are checked
 # here one by one: set -e does not hold there.)
 fuzz() {
-  local name="$1" binary="build-fuzz/$1" seeds="tests/fuzz/corpus/$1"
-  local regressions="tests/fuzz/regressions/$1" log="build-fuzz/$1.log"
+  local name="$1" log="build-fuzz/$1.log"
   build "$name" || return 2
+  local binary="build-fuzz/$program" seeds="tests/fuzz/corpus/$inputs"
+  local regressions="tests/fuzz/regressions/$inputs"
   mkdir -p "build-fuzz/corpus-$name" || return 2
   echo "fuzz: replaying the seeds of $name"
   replay "$name" seeds "$seeds" || return 1
@@ -159,7 +177,8 @@ fuzz() {
   [ "$seconds" -gt 0 ] || return 0
   echo "fuzz: fuzzing $name for $seconds s"
   local status=0
-  "$binary" -max_total_time="$seconds" "${options[@]}" "${fuzz_options[@]}" -print_final_stats=1 \
+  env "${run_env[@]}" "$binary" -max_total_time="$seconds" "${options[@]}" "${fuzz_options[@]}" \
+    -print_final_stats=1 \
     -artifact_prefix="build-fuzz/$name-" "build-fuzz/corpus-$name" "$seeds" >"$log" 2>&1 ||
     status=$?
   # The progress lines stay in build-fuzz/TARGET.log; a finding is shown whole.

@@ -3,7 +3,10 @@
 // then plays for a few frames whose times come from the input too, whether
 // the load succeeded or not, so playback, fades and patterns are fuzzed as
 // well. Input: the script text, then (after the last NUL byte, if any) up to
-// 16 frame times of 2 bytes each.
+// 16 frame times of 2 bytes each. With FUZZ_LINT in the environment the
+// checker's line warnings run on every line too (tools/fuzz.sh's "check"
+// target): they cost about as much as the reading, so the reader alone is
+// fuzzed faster without them.
 // Nothing here touches the disk: the host's asset files are a fixed table in
 // memory (some found, any other path missing), and its report goes to a
 // stream that drops it. One Script serves every input and is cleared after
@@ -50,6 +53,12 @@ const MemoryFileProbe& Files()
     return files;
 }
 
+bool Lint()
+{
+    static const bool lint = std::getenv("FUZZ_LINT") != nullptr;
+    return lint;
+}
+
 Script& Reused()
 {
     static Script script;
@@ -84,7 +93,7 @@ LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     Script& script = Reused();
     CheckingHost host("fuzz.txt", script, Sink(), Files());
-    host.LintLines(true);
+    host.LintLines(Lint());
     script.SetHost(&host);
     script.LoadText(text, nullptr);
 
