@@ -1,4 +1,5 @@
 // demo --check and demo --trace, through their entry functions.
+#include "TestFile.h"
 #include "app/Options.h"
 #include "app/ProjectSetup.h"
 #include "platform/PlatformPng.h"
@@ -14,15 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string WriteScript(const std::string& name, const std::string& text)
-{
-    const std::string path = ::testing::TempDir() + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    return path;
-}
 
 Options ParseArgs(std::vector<std::string> args)
 {
@@ -58,9 +50,9 @@ Output RunTool(const std::vector<std::string>& args)
 TEST(CheckTool, ReportsEachProblemInEditorFormat)
 {
     const std::string path =
-        WriteScript("check.txt", "// fine\n=0 Set scene.0.RUN\n bad\nDefine A\n"
-                                 "LoadImage pic missing.png\nLoadImage vid missing.avi\n"
-                                 "LoadImage doc notes.txt\nLoadMusic missing.ogg 120 4\n");
+        WriteTestFile("check.txt", "// fine\n=0 Set scene.0.RUN\n bad\nDefine A\n"
+                                   "LoadImage pic missing.png\nLoadImage vid missing.avi\n"
+                                   "LoadImage doc notes.txt\nLoadMusic missing.ogg 120 4\n");
     const Output r = RunTool({"--check", path});
     EXPECT_EQ(r.status, 1);
     const std::string expected =
@@ -105,7 +97,7 @@ std::string WriteWav(const std::string& name)
     data += "data";
     put32(bytes);
     data.append(bytes, '\0');
-    return WriteScript(name, data);
+    return WriteTestFile(name, data);
 }
 
 TEST(CheckTool, CleanScriptAndSoundAssetsPass)
@@ -120,7 +112,7 @@ TEST(CheckTool, CleanScriptAndSoundAssetsPass)
     for (int scene = 0; scene < SceneCount; ++scene)
         for (const char* handle : SceneHandles(scene))
             text += std::string("LoadImage ") + handle + " " + picture + "\n";
-    const Output r = RunTool({"--check", WriteScript("clean.txt", text)});
+    const Output r = RunTool({"--check", WriteTestFile("clean.txt", text)});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 }
@@ -135,7 +127,7 @@ TEST(CheckTool, WarningsFailOnlyAStrictCheck)
     for (int scene = 0; scene < SceneCount; ++scene)
         for (const char* handle : SceneHandles(scene))
             text += std::string("LoadImage ") + handle + " " + picture + "\n";
-    const std::string path = WriteScript("warned.txt", text);
+    const std::string path = WriteTestFile("warned.txt", text);
     const std::string warning = path +
                                 ":1: warning: bool value True is read as false (only true, in "
                                 "lower case, is true)\n    =0 Set scene.0.bool.1 True\n";
@@ -204,10 +196,10 @@ TEST(CheckTool, BrokenAssetsAreReadAndNamed)
         {"text.ogg", "not a sound file", "LoadMusic ", "Broken music file %s"},
     };
     for (const auto& c : cases) {
-        const std::string path = WriteScript(c.file, c.contents);
+        const std::string path = WriteTestFile(c.file, c.contents);
         const std::string text =
             std::string(c.line) + path + (c.line[4] == 'M' ? " 125 4\n" : "\n");
-        const Output r = RunTool({"--check", WriteScript("broken.txt", text)});
+        const Output r = RunTool({"--check", WriteTestFile("broken.txt", text)});
         EXPECT_EQ(r.status, 1) << c.file;
         char expected[512];
         std::snprintf(expected, sizeof expected, c.expected, path.c_str());
@@ -218,8 +210,9 @@ TEST(CheckTool, BrokenAssetsAreReadAndNamed)
 
 TEST(CheckTool, UnknownMusicTypesAreReported)
 {
-    const std::string wrong = WriteScript("song.xyz", "x");
-    const Output w = RunTool({"--check", WriteScript("wrong.txt", "LoadMusic " + wrong + " 1 1")});
+    const std::string wrong = WriteTestFile("song.xyz", "x");
+    const Output w =
+        RunTool({"--check", WriteTestFile("wrong.txt", "LoadMusic " + wrong + " 1 1")});
     EXPECT_EQ(w.status, 1);
     EXPECT_NE(w.err.find(":1: Unknown music type: " + wrong +
                          " (Error in VelSounds::LoadStream: The file's format is not "
@@ -236,7 +229,7 @@ TEST(CheckTool, MissingScriptFileFails)
 
 TEST(TraceTool, OneJsonLinePerFrameUntilTheEnd)
 {
-    const std::string path = WriteScript(
+    const std::string path = WriteTestFile(
         "trace.txt", "=10 Set scene.3.RUN\n=0 Set scene.3.dbl.1 0.1\n=0 Set scene.3.lng.4 -7\n"
                      "=20 Trig scene.3.bool.2\nEnd =30\n");
     const Output r = RunTool({"--trace", path, "--dt", "0,10", "--scenes", "3"});
@@ -257,7 +250,7 @@ TEST(TraceTool, OneJsonLinePerFrameUntilTheEnd)
 
 TEST(TraceTool, FrameLimitDefaultScenesAndRoundTripDoubles)
 {
-    const std::string path = WriteScript(
+    const std::string path = WriteTestFile(
         "trace2.txt", "=0 Set scene.0.dbl.0 0.3\n=0 Fade scene.0.dbl.1 from 0 to 1 time =3\n");
     const Output r = RunTool({"--trace", path, "--frames", "2", "--dt", "1"});
     EXPECT_EQ(r.status, 0);
@@ -273,7 +266,7 @@ TEST(TraceTool, FrameLimitDefaultScenesAndRoundTripDoubles)
 
 TEST(TraceTool, FailedLoadPrintsNothingOnStdout)
 {
-    const Output r = RunTool({"--trace", WriteScript("bad.txt", "oops\n")});
+    const Output r = RunTool({"--trace", WriteTestFile("bad.txt", "oops\n")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(":1: Syntax error\n    oops\n"), std::string::npos);

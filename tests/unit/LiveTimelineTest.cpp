@@ -1,6 +1,7 @@
 // The authoring mode's live timeline as data: where the strip's clicks and
 // drags land, the music's steps gathered into a view's columns, the lines
 // that write each slot, and the slot panel against --trace.
+#include "TestFile.h"
 #include "authoring/SlotPanelModel.h"
 #include "authoring/StripScale.h"
 #include "authoring/StripWave.h"
@@ -166,18 +167,9 @@ TEST(StripWave, PaintsTheMusicUnderEachColumnAndRepaintsForANewView)
     EXPECT_EQ(wave.Pixels()[9 * 100 + 40], 0u);
 }
 
-std::string WriteLiveScript(const std::string& name, const std::string& text)
-{
-    const std::string path = ::testing::TempDir() + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    return path;
-}
-
 TEST(SlotLines, NameTheLineOfEverySetFadeAndTrig)
 {
-    const std::string path = WriteLiveScript(
+    const std::string path = WriteTestFile(
         "slotlines.txt", "// the road\n=0 Set scene.1.RUN\nDefine B=scene.1.dbl.0\n\n"
                          "=1000 Fade B from 0 to 1 time =500\n=2000 =3000 Trig scene.2.bool.10\n"
                          "DefinePattern 0 x...\n=0 UsePattern 0\n=4000 Set scene.3.lng.1 4\n");
@@ -250,7 +242,7 @@ TEST(SlotPanelModel, ShowsWhatTraceShowsFrameByFrameAndMarksEachChange)
         "time =300\n=250 Set scene.3.lng.1 4\n=0 Set scene.5.RUN\n=200 Set scene.5.lng.0 2\n"
         "=300 Trig scene.5.bool.1\n=0 Set scene.2.RUN\n=400 Set scene.2.STOP\n"
         "DefinePattern 0 x.\n=0 UsePattern 0\nEnd =600\n";
-    const std::string path = WriteLiveScript("slotpanel.txt", text);
+    const std::string path = WriteTestFile("slotpanel.txt", text);
     TraceRequest request;
     request.scriptPath = path;
     request.dt = {16, 33, 7, 40};

@@ -1,6 +1,7 @@
 // The registry makes the kind a file's name says, unless the file's first
 // bytes say it is the other kind: then it plays as what it is.
 #include "FakeTextures.h"
+#include "TestFile.h"
 #include "textures/TextureManager.h"
 
 #include <cstdio>
@@ -9,15 +10,6 @@
 #include <string>
 
 namespace {
-
-std::string WriteBytes(const std::string& name, const std::string& bytes)
-{
-    const std::string path = ::testing::TempDir() + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    return path;
-}
 
 const std::string PngStart("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
 const std::string AviStart("RIFF\x10\0\0\0AVI LIST", 16);
@@ -41,7 +33,7 @@ TEST(TextureKind, TheFirstBytesWinOverTheNameOnlyBetweenPictureAndClip)
     };
     for (const KindCase& c : cases) {
         const std::string path = c.bytes == "-" ? ::testing::TempDir() + "missing-" + c.name
-                                                : WriteBytes(c.name, c.bytes);
+                                                : WriteTestFile(c.name, c.bytes);
         TextureManager textures(std::make_unique<FakeTextureFactory>());
         const bool made = textures.LoadTexture("t", path.c_str());
         EXPECT_EQ(made, *c.kind != '\0') << c.name;
