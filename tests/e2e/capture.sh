@@ -86,7 +86,7 @@ CASES
 # Ctrl-C part way through the presentation: a complete, shorter video. (A
 # command in the foreground of a script keeps SIGINT; one sent with & would not.)
 cd "$OLDPWD"
-env -u DISPLAY timeout --preserve-status -s INT 8 "$demo" --capture "$tmp/stopped.mkv" 2>"$tmp/err"
+env -u DISPLAY timeout --preserve-status -s INT 5 "$demo" --capture "$tmp/stopped.mkv" 2>"$tmp/err"
 status=$?
 [ "$status" = 130 ] || { cat "$tmp/err"; fail "stopped capture: status $status, not 130"; }
 grep -q "stopped early" "$tmp/err" || { cat "$tmp/err"; fail "stopped capture: no summary"; }

@@ -16,10 +16,8 @@ root="$PWD"
 fresh() {
   rm -rf "$tmp/run"
   mkdir -p "$tmp/run/data/png" "$tmp/run/data/avi" "$tmp/run/data/music" "$tmp/run/data/3ds"
-  local kind file
-  for kind in png avi music 3ds; do
-    for file in "$root/data/$kind"/*; do ln -s "$file" "$tmp/run/data/$kind/"; done
-  done
+  local kind
+  for kind in png avi music 3ds; do ln -s "$root/data/$kind"/* "$tmp/run/data/$kind/"; done
   ln -s "$root/data/cg" "$tmp/run/data/cg"
   cp "$root/data/script.txt" "$tmp/run/data/script.txt"
 }

@@ -20,11 +20,17 @@ fail() { echo "FAIL: $*"; exit 1; }
 # shows bar B. The end (bar 76) is black; every bar before it shows something.
 "$demo" --headless --start '#0' --fixed-step 1920 --frames-to "$tmp/bars" 2>"$tmp/stderr"
 expect_clean_exit $? "$tmp/stderr"
-for bar in $(seq 1 75); do
-  frame=$(printf '%s/bars/%06d.png' "$tmp" "$bar")
-  mean=$(convert "$frame" -colorspace Gray -format '%[fx:mean*255]' info:) || fail "bar $bar: no frame"
+# One ImageMagick run measures all the frames: a run for each takes twice as long.
+frames=()
+for bar in $(seq 1 75); do frames+=("$(printf '%s/bars/%06d.png' "$tmp" "$bar")"); done
+convert "${frames[@]}" -colorspace Gray -format '%[fx:mean*255]\n' info: >"$tmp/means" ||
+  fail "a bar has no frame"
+bar=0
+while read -r mean; do
+  bar=$((bar + 1))
   awk -v m="$mean" 'BEGIN { exit !(m >= 2) }' || fail "bar $bar is black (mean grey $mean)"
-done
+done <"$tmp/means"
+[ "$bar" = 75 ] || fail "$bar bars measured, not 75"
 
 if command -v aubioonset >/dev/null 2>&1 && command -v ffmpeg >/dev/null 2>&1; then
   summary=$(tools/sync-check.sh --demo "$demo" --summary) || fail "sync-check: status $?"
