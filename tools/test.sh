@@ -20,7 +20,14 @@ tools/check-format.sh
 # play without one. Line tables are enough for the sanitizers' reports. The
 # libraries compile several files to a unit there, a third less work (the
 # build above, a file to a unit, is the one that finds a missing include).
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDEMO_SANITIZE=ON \
+# Ninja builds it: it starts a target's compiles without waiting for the
+# libraries it links, so the chain of layers keeps both cores busy, where
+# make leaves one idle for a fifth of the build. A folder make configured
+# is made afresh.
+if [ -f build-asan/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' build-asan/CMakeCache.txt; then
+  rm -rf build-asan
+fi
+cmake -G Ninja -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDEMO_SANITIZE=ON \
   -DDEMO_GL_CHECKS=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 nice -n 19 cmake --build build-asan -j "$(nproc)" --target unit_tests demo keep_libraries \
   >build-asan/build.log 2>&1 &

@@ -75,6 +75,7 @@ TEST(Demo, EveryEffectUpdatesEveryFrameAndRendersOnTheTimelinesRunFlag)
     a.flipRunFlag = true; // its own copy says stop; the timeline says run
     b.flipRunFlag = true; // its own copy says run; the timeline says stop at first
     Demo demo(GetWindow(), &TestSounds(), script.c_str());
+    demo.ShowLoading(false);
     demo.AddEffect(&a);
     demo.AddEffect(&b);
     ASSERT_EQ(demo.Init(), 0);
@@ -101,6 +102,7 @@ TEST(Demo, FailingInitStopsAtThatEffectAndABadScriptStopsBeforeAny)
     RecordingEffect b("b", journal, 1);
     RecordingEffect c("c", journal);
     Demo demo(GetWindow(), &TestSounds(), script.c_str());
+    demo.ShowLoading(false);
     demo.AddEffect(&a);
     demo.AddEffect(&b);
     demo.AddEffect(&c);
@@ -110,6 +112,7 @@ TEST(Demo, FailingInitStopsAtThatEffectAndABadScriptStopsBeforeAny)
 
     journal.lines.clear();
     Demo broken(GetWindow(), &TestSounds(), WriteScript("bad.txt", "nonsense\n").c_str());
+    broken.ShowLoading(false);
     broken.AddEffect(&c);
     EXPECT_EQ(broken.Init(), 1);
     EXPECT_TRUE(journal.lines.empty());

@@ -56,6 +56,7 @@ protected:
         SetFixedTimeStep(16);
         ResetRand();
         demo = std::make_unique<Demo>(GetWindow(), nullptr, path.c_str());
+        demo->ShowLoading(false);
         fx = std::make_unique<Presentation>();
         fx->AddTo(*demo);
         editor = std::make_unique<Editor>(*demo, GetWindow());
@@ -134,6 +135,7 @@ TEST_F(EditorTest, AJumpLandsWhereTheFastForwardDoes)
     SetFixedTimeStep(16);
     ResetRand();
     Demo fresh(GetWindow(), nullptr, path.c_str());
+    fresh.ShowLoading(false);
     Presentation freshFx;
     freshFx.AddTo(fresh);
     fresh.SetBounds("=5000", "");

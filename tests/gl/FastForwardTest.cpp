@@ -88,6 +88,7 @@ TEST(FastForward, ReachesTheStateAndPictureOfARunFromTheStart)
     int fromStartRand = 0;
     {
         Demo demo(GetWindow(), nullptr, script.c_str());
+        demo.ShowLoading(false);
         Presentation fx;
         fx.AddTo(demo);
         ASSERT_EQ(demo.Init(), 0);
@@ -103,6 +104,7 @@ TEST(FastForward, ReachesTheStateAndPictureOfARunFromTheStart)
     ResetRand();
     {
         Demo demo(GetWindow(), nullptr, script.c_str());
+        demo.ShowLoading(false);
         Presentation fx;
         fx.AddTo(demo);
         demo.SetSchedule(FrameSchedule::FixedStep(40));

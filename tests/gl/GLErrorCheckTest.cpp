@@ -62,6 +62,7 @@ TEST(GLErrorCheck, TheDemoNamesTheSceneThatRaisedTheError)
     QuietScene quiet;
     BrokenScene broken;
     Demo demo(GetWindow(), &TestSounds(), path.c_str());
+    demo.ShowLoading(false);
     demo.AddEffect(&quiet);
     demo.AddEffect(&broken);
     ASSERT_EQ(demo.Init(), 0);

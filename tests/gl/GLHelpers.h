@@ -1,4 +1,7 @@
 // Pixel reading and picture files for the GL tests.
+// A test that runs a Demo turns its loading screen off (ShowLoading(false))
+// unless the screen is what it looks at: its 202 frames cost half a second
+// of every Init, and they change nothing a run holds.
 #pragma once
 
 #include "platform/PlatformPng.h"
