@@ -49,13 +49,15 @@ export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0
 # The presentation: off-screen, at 50 ms a frame, start to end: status 0
 # and not a word on stderr (a GL error, a sanitizer's report, a missing file
 # would all say something). Libraries stay loaded to the end so that the
-# leak check sees what drivers hold (tests/helpers). Drawn at 640x480, a
-# quarter less to draw than 800x600 and through the code that fits the
-# picture to a size (the tests above play it at 800x600). It runs beside
+# leak check sees what drivers hold (tests/helpers). Drawn at 320x240,
+# through the code that fits the picture to a size (the tests above play it
+# at 800x600): the sanitizers watch our code, which does the same work a
+# frame at any size, while the driver's pixel work, unwatched, is most of a
+# frame's time (640x480 took two and a half times as long). It runs beside
 # the unit tests, which mostly use one core.
 (
   LD_PRELOAD="$(g++ -print-file-name=libasan.so) $PWD/build-asan/tests/libkeep_libraries.so" \
-    exec timeout 1200 build-asan/demo --headless --size 640x480 --fixed-step 50 2>build-asan/presentation.err
+    exec timeout 1200 build-asan/demo --headless --size 320x240 --fixed-step 50 2>build-asan/presentation.err
 ) &
 presentation=$!
 trap 'kill "$asan_build" "$fuzz_build" "$presentation" 2>/dev/null || true' EXIT

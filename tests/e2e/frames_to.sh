@@ -33,4 +33,11 @@ expect_clean_exit $? "$tmp/stderr"
 later=$(ls "$tmp/later" | wc -l)
 [ "$later" -eq 15 ] || { echo "FAIL: $later frames from bar 40"; exit 1; }
 [ "$(mean "$tmp/later/000001.png" 800x600+0+0)" -gt 5 ] || { echo "FAIL: the first frame from bar 40 is dark"; exit 1; }
-echo "ok: $count frames, $later from bar 40"
+
+# Off-screen, the loading screen's frames are written as in a window (a
+# headless run draws that screen only when its frames are kept).
+"$demo" --headless --size 160x120 --fixed-step 5000 --end =10000 --frames-to "$tmp/off" 2>"$tmp/stderr"
+expect_clean_exit $? "$tmp/stderr"
+off=$(ls "$tmp/off" | wc -l)
+[ "$off" -eq $((202 + 2)) ] || { echo "FAIL: $off frames off-screen"; exit 1; }
+echo "ok: $count frames, $later from bar 40, $off off-screen"
