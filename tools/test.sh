@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, checks that the C++ sources follow the house style, runs
-# every test (those that need a window under Xvfb), then runs the unit tests
-# and the whole presentation again built with AddressSanitizer and
+# every test (those that need a window under Xvfb), then, side by side, the
+# unit tests and the whole presentation again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and every fuzz target over its seeds, its past
 # findings and a few seconds of new inputs.
 set -euo pipefail
@@ -29,20 +29,42 @@ if [ -f build-asan/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninj
 fi
 cmake -G Ninja -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDEMO_SANITIZE=ON \
   -DDEMO_GL_CHECKS=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
-nice -n 19 cmake --build build-asan -j "$(nproc)" --target unit_tests demo keep_libraries \
+# The program first, then the unit tests: the presentation below starts as
+# soon as the program is built (build-asan/demo.ready), while the unit
+# tests' build goes on beside it. Each background job is a process group of
+# its own, killed whole when the command ends.
+rm -f build-asan/demo.ready
+setsid -w nice -n 19 bash -c 'cmake --build build-asan -j "$(nproc)" --target demo keep_libraries &&
+  touch build-asan/demo.ready && cmake --build build-asan -j "$(nproc)" --target unit_tests' \
   >build-asan/build.log 2>&1 &
 asan_build=$!
 mkdir -p build-fuzz
-nice -n 19 tools/fuzz.sh build >build-fuzz/build.log 2>&1 &
+setsid -w nice -n 19 tools/fuzz.sh build >build-fuzz/build.log 2>&1 &
 fuzz_build=$!
-trap 'kill "$asan_build" "$fuzz_build" 2>/dev/null || true' EXIT
+jobs_running=("$asan_build" "$fuzz_build")
+end_jobs() { for job in "${jobs_running[@]}"; do kill -- "-$job" 2>/dev/null || kill "$job" 2>/dev/null || true; done; }
+trap end_jobs EXIT
 
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 stage "tests"
 xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build --output-on-failure -j 2 --timeout 900
 
-stage "unit tests and the whole presentation under AddressSanitizer and UndefinedBehaviorSanitizer, side by side"
-wait "$asan_build" || { cat build-asan/build.log; echo "the sanitizer build failed" >&2; exit 1; }
+stage "fuzz targets (their seeds and past findings, then 5 s of fuzzing each, two at a time), beside the unit tests and the whole presentation under AddressSanitizer and UndefinedBehaviorSanitizer"
+# The fuzz targets' five seconds each are five seconds whatever else runs,
+# so they run beside the sanitizer runs; their reports are printed at the end.
+wait "$fuzz_build" || { cat build-fuzz/build.log; echo "a fuzz target did not build" >&2; exit 1; }
+setsid -w tools/fuzz.sh all 5 >build-fuzz/run.log 2>&1 &
+fuzz_run=$!
+jobs_running+=("$fuzz_run")
+until [ -e build-asan/demo.ready ]; do
+  if ! kill -0 "$asan_build" 2>/dev/null; then
+    wait "$asan_build" || true
+    cat build-asan/build.log
+    echo "the sanitizer build failed" >&2
+    exit 1
+  fi
+  sleep 1
+done
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0
@@ -53,14 +75,14 @@ export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0
 # through the code that fits the picture to a size (the tests above play it
 # at 800x600): the sanitizers watch our code, which does the same work a
 # frame at any size, while the driver's pixel work, unwatched, is most of a
-# frame's time (640x480 took two and a half times as long). It runs beside
-# the unit tests, which mostly use one core.
+# frame's time (640x480 took two and a half times as long).
 (
   LD_PRELOAD="$(g++ -print-file-name=libasan.so) $PWD/build-asan/tests/libkeep_libraries.so" \
     exec timeout 1200 build-asan/demo --headless --size 320x240 --fixed-step 50 2>build-asan/presentation.err
 ) &
 presentation=$!
-trap 'kill "$asan_build" "$fuzz_build" "$presentation" 2>/dev/null || true' EXIT
+jobs_running+=("$presentation")
+wait "$asan_build" || { cat build-asan/build.log; echo "the sanitizer build failed" >&2; exit 1; }
 timeout 1200 build-asan/tests/unit_tests --gtest_brief=1
 status=0
 wait "$presentation" || status=$?
@@ -71,7 +93,8 @@ if [ "$status" -ne 0 ] || [ -s build-asan/presentation.err ]; then
 fi
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
-stage "fuzz targets: their seeds and past findings, then 5 s of fuzzing each, two at a time"
-wait "$fuzz_build" || { cat build-fuzz/build.log; echo "a fuzz target did not build" >&2; exit 1; }
-tools/fuzz.sh all 5
+status=0
+wait "$fuzz_run" || status=$?
+cat build-fuzz/run.log
+[ "$status" -eq 0 ] || { echo "a fuzz target failed (status $status)" >&2; exit 1; }
 stage "all tests passed"
