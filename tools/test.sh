@@ -13,17 +13,20 @@ GL_CHECKS=ON tools/setup.sh
 stage "format"
 tools/check-format.sh
 
-# The sanitizer build and the fuzz targets are built while the tests run, at
-# the lowest priority: they take only the time the tests leave idle (windows
-# starting, waits), and the rest once the tests are done. GL errors are
-# checked after every scene there too: the whole presentation below must
-# play without one. Line tables are enough for the sanitizers' reports. The
-# libraries compile several files to a unit there, a third less work (the
-# build above, a file to a unit, is the one that finds a missing include).
-# Ninja builds it: it starts a target's compiles without waiting for the
-# libraries it links, so the chain of layers keeps both cores busy, where
-# make leaves one idle for a fifth of the build. A folder make configured
-# is made afresh.
+# The sanitizer build and the fuzz targets are built while the tests run,
+# each with as large a share of the cores as the tests: they fill the tests'
+# waits (windows starting, focus, a process ending) and the tests fill the
+# builds' serial ends (one file or one link left). Run at the lowest
+# priority instead, they got only the tests' idle time, and the sanitizer
+# build then ran a minute on its own after the tests: 363 s against 330 s
+# for the whole command. GL errors are checked after every scene there too:
+# the whole presentation below must play without one. Line tables are
+# enough for the sanitizers' reports. The libraries compile several files
+# to a unit there, a third less work (the build above, a file to a unit, is
+# the one that finds a missing include). Ninja builds it: it starts a
+# target's compiles without waiting for the libraries it links, so the
+# chain of layers keeps both cores busy, where make leaves one idle for a
+# fifth of the build. A folder make configured is made afresh.
 if [ -f build-asan/CMakeCache.txt ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' build-asan/CMakeCache.txt; then
   rm -rf build-asan
 fi
@@ -31,15 +34,15 @@ cmake -G Ninja -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
   -DDEMO_GL_CHECKS=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 # The program first, then the unit tests: the presentation below starts as
 # soon as the program is built (build-asan/demo.ready), while the unit
-# tests' build goes on beside it. Each background job is a process group of
-# its own, killed whole when the command ends.
+# tests' build goes on beside it. Each background job is a session of its
+# own, killed whole when the command ends.
 rm -f build-asan/demo.ready
-setsid -w nice -n 19 bash -c 'cmake --build build-asan -j "$(nproc)" --target demo keep_libraries &&
+setsid -w bash -c 'cmake --build build-asan -j "$(nproc)" --target demo keep_libraries &&
   touch build-asan/demo.ready && cmake --build build-asan -j "$(nproc)" --target unit_tests' \
   >build-asan/build.log 2>&1 &
 asan_build=$!
 mkdir -p build-fuzz
-setsid -w nice -n 19 tools/fuzz.sh build >build-fuzz/build.log 2>&1 &
+setsid -w tools/fuzz.sh build >build-fuzz/build.log 2>&1 &
 fuzz_build=$!
 jobs_running=("$asan_build" "$fuzz_build")
 end_jobs() { for job in "${jobs_running[@]}"; do kill -- "-$job" 2>/dev/null || kill "$job" 2>/dev/null || true; done; }
