@@ -52,13 +52,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 stage "tests"
 xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build --output-on-failure -j 2 --timeout 900
 
-stage "fuzz targets (their seeds and past findings, then 5 s of fuzzing each, two at a time), beside the unit tests and the whole presentation under AddressSanitizer and UndefinedBehaviorSanitizer"
-# The fuzz targets' five seconds each are five seconds whatever else runs,
-# so they run beside the sanitizer runs; their reports are printed at the end.
-wait "$fuzz_build" || { cat build-fuzz/build.log; echo "a fuzz target did not build" >&2; exit 1; }
-setsid -w tools/fuzz.sh all 5 >build-fuzz/run.log 2>&1 &
-fuzz_run=$!
-jobs_running+=("$fuzz_run")
+stage "unit tests and the whole presentation under AddressSanitizer and UndefinedBehaviorSanitizer, side by side"
 until [ -e build-asan/demo.ready ]; do
   if ! kill -0 "$asan_build" 2>/dev/null; then
     wait "$asan_build" || true
@@ -96,8 +90,10 @@ if [ "$status" -ne 0 ] || [ -s build-asan/presentation.err ]; then
 fi
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
-status=0
-wait "$fuzz_run" || status=$?
-cat build-fuzz/run.log
-[ "$status" -eq 0 ] || { echo "a fuzz target failed (status $status)" >&2; exit 1; }
+# The fuzz targets run alone: their five seconds each are five seconds
+# whatever else runs, and beside the sanitizer runs they tried a third as
+# many inputs.
+stage "fuzz targets: their seeds and past findings, then 5 s of fuzzing each, two at a time"
+wait "$fuzz_build" || { cat build-fuzz/build.log; echo "a fuzz target did not build" >&2; exit 1; }
+tools/fuzz.sh all 5
 stage "all tests passed"
