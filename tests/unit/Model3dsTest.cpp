@@ -3,6 +3,7 @@
 // a model the renderer can draw safely; the generated molecule reads as its
 // generator wrote it.
 #include "FakeTextures.h"
+#include "TestFile.h"
 
 #include "model/Model3DS.h"
 
@@ -220,18 +221,6 @@ void ExpectNormal(const Object3DS& object, int vertex, float x, float y, float z
     EXPECT_NEAR(object.normals[vertex * 3 + 2], z, 1e-6f) << "vertex " << vertex;
 }
 
-std::string WriteTempFile(const std::string& name, const Bytes& bytes)
-{
-    const std::string path = ::testing::TempDir() + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr) << path;
-    if (file) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    return path;
-}
-
 TEST(Model3ds, FileZAxisBecomesModelYAxis)
 {
     const Loaded m(File([](Chunks& w) {
@@ -414,7 +403,8 @@ TEST(Model3ds, TextureMapsComeFromTheModelsDirectory)
 TEST(Model3ds, LoadTakesDirectoryFromQuotedPath)
 {
     const Bytes bytes = File([](Chunks& w) { WriteMaterial(w, "skin", Grey, "atom.png"); });
-    const std::string path = WriteTempFile("model3ds_quoted.3ds", bytes);
+    const std::string path =
+        WriteTestFile("model3ds_quoted.3ds", std::string(bytes.begin(), bytes.end()));
     for (const std::string& given : {path, "\"" + path + "\"", "\"\"" + path + "\" trailing"}) {
         SCOPED_TRACE(given);
         auto registry = MakeFakeRegistry();
