@@ -97,7 +97,7 @@ int RunDemo(const Options& options)
         demo.SetBounds(options.start, options.end);
         // Off-screen, a loading screen that no frame file keeps is seen by
         // nobody: it is not drawn (a sixth of a short run's time).
-        if (options.headless && (options.framesTo.empty() || !options.start.empty()))
+        if (options.headless && !recorder.Writing())
             demo.ShowLoading(false);
         if (options.fixedStep)
             demo.SetSchedule(FrameSchedule::FixedStep(options.fixedStepMs));

@@ -17,6 +17,8 @@ public:
     // that starts later writes its timeline's frames, not the loading
     // screen's): the first frame written after is 000001.png.
     void Hold(bool held) { holding = held; }
+    // Whether a frame presented now would be written.
+    bool Writing() const { return recording && !holding; }
     ~FrameRecorder() { Stop(); }
 
     bool Failed() const { return failed; }
