@@ -46,7 +46,6 @@ configure() {
         inputs=script
       fi
       sources=(tests/fuzz/ScriptFuzz.cpp src/script/*.cpp src/scripttools/CheckingHost.cpp
-               src/scripttools/LineLint.cpp src/scripttools/LintCommands.cpp src/scripttools/LintText.cpp
                src/platform/PlatformPath.cpp src/platform/PlatformProject.cpp
                src/model/Model3DS.cpp src/model/Model3DSReader.cpp
                src/model/ModelBuffers.cpp src/platform/PlatformContext.cpp
@@ -55,7 +54,7 @@ configure() {
                src/sound/VelSounds.cpp src/platform/PlatformAudio.cpp src/platform/PlatformPng.cpp
                src/platform/PlatformVideo.cpp src/platform/PlatformAudioDecode.cpp)
       headers=(src/script/*.h src/model/*.h src/scripttools/CheckingHost.h src/scripttools/FileProbe.h
-               src/scripttools/LineLint.h src/scripttools/LintText.h src/platform/PlatformFileKind.h
+               src/platform/PlatformFileKind.h
                src/scripttools/MemoryFileProbe.h src/textures/*.h src/sound/*.h
                src/platform/*.h)
       headers+=(tests/fuzz/ScriptUntraced.txt)

@@ -30,8 +30,11 @@ public:
         if (error.empty())
             error = "line " + std::to_string(lineNumber) + ": " + message;
     }
-    void LoadImage(TextureManager*, const char*, const char* path) override { Add(path); }
-    void LoadMusic(const char* path) override
+    void LoadImage(TextureManager*, const char*, const char* path, const LinePlace&) override
+    {
+        Add(path);
+    }
+    void LoadMusic(const char* path, const LinePlace&) override
     {
         Add(path);
         // The sections file beside the music, for the timeline picture.

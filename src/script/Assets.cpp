@@ -7,27 +7,31 @@
 
 void Script::LoadImageCommand(std::string_view rest)
 {
-    const std::string_view handle = NextToken(rest, ' ');
-    const std::string_view file = NextToken(rest, ' ');
-    if (handle.empty() || file.empty()) {
+    const ImageWords words = CutImageWords(rest);
+    RecordTokens({words.handle, words.file});
+    if (reportWarnings)
+        WarnIgnored(Commands[CommandLoadImage].word, words.rest, *this);
+    if (words.handle.empty() || words.file.empty()) {
         ReportLineError("Missing image handle or filename");
         return;
     }
-    assetHandle.assign(handle);
-    assetPath.assign(LookUpPrefix("_IMG_DIR")).append(file);
-    host->LoadImage(textures, assetHandle.c_str(), assetPath.c_str());
+    assetHandle.assign(words.handle);
+    assetPath.assign(LookUpPrefix("_IMG_DIR")).append(words.file);
+    host->LoadImage(textures, assetHandle.c_str(), assetPath.c_str(),
+                    {lineNumber, currentLine.c_str()});
 }
 
 void Script::LoadMusicCommand(std::string_view rest)
 {
-    const std::string_view file = NextToken(rest, ' ');
-    const std::string_view bpm = NextToken(rest, ' ');
-    const std::string_view beatsPerBar = NextToken(rest, ' ');
-    if (file.empty()) {
+    const MusicWords words = CutMusicWords(rest);
+    RecordTokens({words.file, words.bpm, words.beatsPerBar});
+    if (reportWarnings)
+        WarnLoadMusic(words, *this);
+    if (words.file.empty()) {
         ReportLineError("Missing filename");
         return;
     }
-    SetBPM(TokenToInt(bpm), TokenToInt(beatsPerBar));
-    assetPath.assign(LookUpPrefix("_MUSIC_DIR")).append(file);
-    host->LoadMusic(assetPath.c_str());
+    SetBPM(TokenToInt(words.bpm), TokenToInt(words.beatsPerBar));
+    assetPath.assign(LookUpPrefix("_MUSIC_DIR")).append(words.file);
+    host->LoadMusic(assetPath.c_str(), {lineNumber, currentLine.c_str()});
 }

@@ -14,24 +14,32 @@ bool ExpandsForever(std::string_view name, std::string_view value)
 
 // Scanning goes on inside each inserted value, one character at a time: the
 // next match is looked for from the character after the last one's start.
-void ReplaceAll(std::string& line, const std::string& name, const std::string& value)
+// Whether anything was replaced.
+bool ReplaceAll(std::string& line, const std::string& name, const std::string& value)
 {
     const size_t n = name.size();
     if (line.size() <= n)
-        return;
+        return false;
+    bool replaced = false;
     for (size_t pos = line.find(name); pos != std::string::npos; pos = line.find(name, pos + 1)) {
         line.replace(pos, n, value);
+        replaced = true;
         if (line.size() > Script::MaxExpandedLine)
-            return;
+            break;
     }
+    return replaced;
 }
 
 } // namespace
 
 void Script::DefineCommand(std::string_view rest)
 {
-    const std::string_view name = NextToken(rest, '=');
-    const std::string_view value = NextToken(rest, ' ');
+    const DefineWords words = CutDefineWords(rest);
+    RecordTokens({words.name, words.value});
+    if (reportWarnings)
+        WarnDefine(*this, currentRaw, words, *this);
+    const std::string_view name = words.name;
+    const std::string_view value = words.value;
     if (name.empty() || value.empty()) {
         ReportLineError("Invalid define line");
         return;
@@ -48,13 +56,16 @@ void Script::DefineCommand(std::string_view rest)
         loaded.defines.emplace(name, value);
 }
 
-void Script::ExpandDefines(std::string& line)
+bool Script::ExpandDefines(std::string& line)
 {
+    bool changed = false;
     for (const auto& entry : loaded.defines) {
-        ReplaceAll(line, entry.first, entry.second);
+        // A name replaced by itself leaves the line as it was.
+        changed |= ReplaceAll(line, entry.first, entry.second) && entry.first != entry.second;
         if (line.size() > MaxExpandedLine)
-            return;
+            break;
     }
+    return changed;
 }
 
 std::string& Script::LookUpPrefix(const char* name)

@@ -36,14 +36,15 @@ bool Script::SlotInRange(const ScriptEvent& event, bool isTrig)
     return true;
 }
 
-bool Script::ParseTypedValue(std::string_view slotPart, std::string_view value, ScriptEvent& event)
+bool Script::ParseTypedValue(const SlotWords& words, ScriptEvent& event)
 {
-    const std::string_view type = NextToken(slotPart, '.');
-    if (slotPart.empty()) {
+    const std::string_view type = words.type;
+    if (words.index.empty()) {
         ReportLineError("Missing index");
         return false;
     }
-    event.slot = TokenToInt(slotPart);
+    event.slot = TokenToInt(words.index);
+    const std::string_view value = words.value;
     if (type == "lng") {
         event.valueType = ValueLng;
         event.lngValue = static_cast<std::int32_t>(TokenToLong(value));
@@ -60,16 +61,15 @@ bool Script::ParseTypedValue(std::string_view slotPart, std::string_view value, 
     return true;
 }
 
-bool Script::ParseFadeSlot(std::string_view slotPart, ScriptEvent& event)
+bool Script::ParseFadeSlot(const FadeWords& words, ScriptEvent& event)
 {
-    const std::string_view type = NextToken(slotPart, '.');
     event.slot = 0;
-    if (!slotPart.empty()) {
-        const int index = TokenToInt(slotPart);
+    if (!words.index.empty()) {
+        const int index = TokenToInt(words.index);
         if (index >= 0 && index < ParamsDblSlots)
             event.slot = index;
     }
-    if (type != "dbl") {
+    if (words.type != "dbl") {
         ReportLineError("Invalid parameter");
         return false;
     }
@@ -77,31 +77,17 @@ bool Script::ParseFadeSlot(std::string_view slotPart, ScriptEvent& event)
     return true;
 }
 
-void Script::SetCommand(std::string_view rest, unsigned time)
-{
-    if (static_cast<std::int32_t>(time) < 0) {
-        ReportLineError("Invalid time");
-        return;
-    }
-    SlotEventCommand(rest, time, EventSet);
-}
-
-void Script::TrigCommand(std::string_view rest, unsigned time)
-{
-    SlotEventCommand(rest, time, EventTrig);
-}
-
 // The common part of Set and Trig: identifier, value text, typed slot.
 void Script::SlotEventCommand(std::string_view rest, unsigned time, int kind)
 {
-    std::string_view identifier = NextToken(rest, ' ');
-    const std::string_view first = NextToken(identifier, '.');
-    const std::string_view second = NextToken(identifier, '.');
-    if (first != "scene" || identifier.empty() || second.empty()) {
+    const SlotWords words = CutSlotWords(rest);
+    RecordTokens({words.identifier, words.value});
+    if (reportWarnings)
+        WarnSlotEvent(words, kind == EventTrig, *this);
+    if (words.head != "scene" || words.slot.empty() || words.scene.empty()) {
         ReportLineError("Invalid identifier");
         return;
     }
-    const std::string_view value = NextToken(rest, ' ');
     if (!RoomForEvent())
         return;
 
@@ -109,8 +95,8 @@ void Script::SlotEventCommand(std::string_view rest, unsigned time, int kind)
     event.start = time;
     event.end = time;
     event.kind = kind;
-    event.scene = TokenToInt(second);
-    const bool parsed = ParseTypedValue(identifier, value, event);
+    event.scene = TokenToInt(words.scene);
+    const bool parsed = ParseTypedValue(words, event);
     if (parsed && !SlotInRange(event, kind == EventTrig))
         return;
     // A record whose slot could not be parsed still counts against the
@@ -122,20 +108,19 @@ void Script::SlotEventCommand(std::string_view rest, unsigned time, int kind)
 
 void Script::FadeCommand(std::string_view rest, unsigned time)
 {
-    std::string_view identifier = NextToken(rest, ' ');
-    const std::string_view first = NextToken(identifier, '.');
-    const std::string_view second = NextToken(identifier, '.');
-    std::string_view words[6];
-    for (std::string_view& word : words)
-        word = NextToken(rest, ' ');
+    const FadeWords words = CutFadeWords(rest);
+    RecordTokens({words.identifier, words.words[0], words.words[1], words.words[2], words.words[3],
+                  words.words[4], words.words[5]});
+    if (reportWarnings)
+        WarnFade(*this, words, *this);
     // Only the positions of the attribute words count, not their spelling.
-    const std::string_view fromText = words[1];
-    const std::string_view toText = words[3];
-    const std::string_view durationText = words[5];
+    const std::string_view fromText = words.From();
+    const std::string_view toText = words.To();
+    const std::string_view durationText = words.Duration();
 
-    if (first.empty() || second.empty())
+    if (words.head.empty() || words.scene.empty())
         return ReportLineError("Missing identifier");
-    if (identifier.empty())
+    if (words.slot.empty())
         return ReportLineError("Missing parameter");
     if (fromText.empty())
         return ReportLineError("Missing from attribute");
@@ -151,7 +136,7 @@ void Script::FadeCommand(std::string_view rest, unsigned time)
     const double to = TokenToDouble(toText);
 
     ScriptEvent event;
-    event.scene = TokenToInt(second);
+    event.scene = TokenToInt(words.scene);
     event.start = time;
     event.end = time + duration;
     event.fadeFrom = from;
@@ -163,7 +148,7 @@ void Script::FadeCommand(std::string_view rest, unsigned time)
         event.kind = EventFade;
         event.dblValue = (to - from) / static_cast<double>(duration);
     }
-    const bool parsed = ParseFadeSlot(identifier, event);
+    const bool parsed = ParseFadeSlot(words, event);
     if (parsed && (event.scene < 0 || event.scene >= MaxScenes))
         return ReportLineError("Scene number out of range (0 to 63)");
     if (!parsed)

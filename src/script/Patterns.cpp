@@ -8,23 +8,32 @@
 
 void Script::DefinePatternCommand(std::string_view rest)
 {
-    const int number = TokenToInt(NextToken(rest, ' '));
+    const PatternWords words = CutPatternWords(rest);
+    RecordTokens({words.number, words.rest});
+    if (reportWarnings)
+        WarnPatternNumber(words, true, *this);
+    const int number = TokenToInt(words.number);
     if (number < 0 || number >= MaxPatterns) {
         ReportLineError("Pattern id out of range");
         return;
     }
     Pattern& pattern = loaded.patterns[number];
     pattern = Pattern{};
-    // rest is the cell text, already trimmed; spaces inside it are hits.
+    // The cell text, already trimmed; spaces inside it are hits.
+    const std::string_view cells = words.rest;
     pattern.length =
-        static_cast<int>(rest.size() < Pattern::MaxRows ? rest.size() : Pattern::MaxRows);
+        static_cast<int>(cells.size() < Pattern::MaxRows ? cells.size() : Pattern::MaxRows);
     for (int i = 0; i < pattern.length; ++i)
-        pattern.cells[i] = rest[i] == '.' ? 0 : 1;
+        pattern.cells[i] = cells[i] == '.' ? 0 : 1;
 }
 
 void Script::UsePatternCommand(std::string_view rest, unsigned time)
 {
-    const int number = TokenToInt(NextToken(rest, ' '));
+    const PatternWords words = CutPatternWords(rest);
+    RecordToken(words.number);
+    if (reportWarnings)
+        WarnPatternNumber(words, false, *this);
+    const int number = TokenToInt(words.number);
     if (number < 0 || number >= MaxPatterns) {
         ReportLineError("Pattern id out of range");
         return;
@@ -36,11 +45,13 @@ void Script::UsePatternCommand(std::string_view rest, unsigned time)
     event.kind = EventPattern;
     event.lngValue = number;
     event.start = event.end = time;
-    patternUses.push_back({number, lineNumber, currentLine});
+    patternUses.push_back({number, lineNumber});
 }
 
-void Script::DisablePatternCommand(unsigned time)
+void Script::DisablePatternCommand(std::string_view rest, unsigned time)
 {
+    if (reportWarnings)
+        WarnIgnored(Commands[CommandDisablePattern].word, rest, *this);
     if (!RoomForEvent())
         return;
     ScriptEvent& event = loaded.events[loaded.eventCount++];
@@ -54,19 +65,13 @@ void Script::DisablePatternCommand(unsigned time)
 // length), so each use of one is reported on its UsePattern line.
 void Script::CheckUsedPatterns()
 {
-    if (patternUses.empty())
-        return;
-    const int savedLine = lineNumber;
-    const std::string savedText = currentLine;
     for (const PatternUse& use : patternUses) {
         if (loaded.patterns[use.pattern].length > 0)
             continue;
-        lineNumber = use.lineNumber;
-        currentLine = use.line;
-        ReportLineError("Pattern used but not defined (it has no rows)");
+        lineScratch.assign(ExpandedText(Line(use.lineNumber - 1)));
+        ReportErrorAt({use.lineNumber, lineScratch.c_str()},
+                      "Pattern used but not defined (it has no rows)");
     }
-    lineNumber = savedLine;
-    currentLine = savedText;
     patternUses.clear();
 }
 

@@ -14,11 +14,13 @@ static_assert(std::is_trivially_copyable_v<EffectParams>, "blocks are cleared wi
 void Script::PlaybackState::Reset()
 {
     static_cast<PlaybackClock&>(*this) = PlaybackClock{};
-    // All bits zero is 0 and 0.0 in every slot. One memset each rather than
-    // a loop over the elements: in a coverage build every turn of such a
-    // loop is traced.
-    std::memset(progress, 0, sizeof progress);
-    std::memset(blocks, 0, sizeof blocks);
+    // All bits zero is 0 and 0.0 in every slot. One memset rather than a
+    // loop over the elements: in a coverage build every turn of such a loop
+    // is traced. progress is left as it is: only the first eventCount
+    // entries are ever read, and RewindEvents sets those before any is.
+    if (blocksWritten)
+        std::memset(blocks, 0, sizeof blocks);
+    blocksWritten = false;
 }
 
 void Script::Start()
@@ -38,6 +40,7 @@ void Script::RewindEvents()
 
 void Script::Advance(unsigned dt)
 {
+    playback.blocksWritten = true;
     playback.prevTime = playback.now;
     playback.now = playback.now + dt;
     const int switchTo = ApplyDueEvents(loaded, playback);

@@ -6,8 +6,8 @@ namespace {
 class QuietHost final : public ScriptHost {
 public:
     void LineError(const char*, int, const char*) override {}
-    void LoadImage(TextureManager*, const char*, const char*) override {}
-    void LoadMusic(const char*) override {}
+    void LoadImage(TextureManager*, const char*, const char*, const LinePlace&) override {}
+    void LoadMusic(const char*, const LinePlace&) override {}
     void SeekMusic(unsigned) override {}
     void SetTitle(const char*) override {}
 };

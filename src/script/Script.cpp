@@ -56,8 +56,11 @@ void Script::Loaded::Reset()
     for (int i = 0; i < eventCount; ++i)
         events[i] = ScriptEvent{};
     static_cast<LoadedNumbers&>(*this) = LoadedNumbers{};
+    // A pattern of no rows is as new (DefinePattern clears one before it
+    // fills it), so only the others are cleared.
     for (Pattern& pattern : patterns)
-        pattern = Pattern{};
+        if (pattern.length > 0)
+            pattern = Pattern{};
     // The built-in defines keep their entries (only their values are set
     // again); the map holds nothing else afterwards.
     for (auto entry = defines.begin(); entry != defines.end();) {
@@ -84,6 +87,13 @@ void Script::Clear()
     currentLine.clear();
     loadOk = false;
     patternUses.clear();
+    source.clear();
+    lines.clear();
+    expansions.clear();
+    tokens.clear();
+    diagnostics.clear();
+    diagnosticTexts.clear();
+    readingLine = false;
     SetBPM(125, 4);
 }
 
@@ -109,33 +119,40 @@ bool Script::LoadText(std::string_view text, TextureManager* registry)
     loadOk = true;
     lineNumber = 1;
     textures = registry;
+    source.assign(text);
+    const std::string_view all = source;
 
     size_t begin = 0;
     for (;;) {
-        const size_t lf = text.find('\n', begin);
+        const size_t lf = all.find('\n', begin);
         const bool last = lf == std::string_view::npos;
-        size_t end = last ? text.size() : lf;
+        size_t end = last ? all.size() : lf;
         // A CR right before the LF belongs to the line end.
-        if (!last && end > begin && text[end - 1] == '\r')
+        if (!last && end > begin && all[end - 1] == '\r')
             --end;
-        std::string_view raw = text.substr(begin, end - begin);
+        std::string_view raw = all.substr(begin, end - begin);
         // Lines are C strings to the language: a NUL byte ends the line.
         const size_t nul = raw.find('\0');
         if (nul != std::string_view::npos)
             raw = raw.substr(0, nul);
 
+        BeginLine(raw);
         currentLine.assign(raw);
-        ExpandDefines(currentLine);
+        bool expanded = ExpandDefines(currentLine);
         if (currentLine.size() > MaxExpandedLine) {
+            expanded = false;
             currentLine.assign(raw);
+            lines.back().kind = LineTooLong;
             ReportLineError("Line too long after define expansion");
         } else {
             const int before = loaded.eventCount;
             Dispatch(currentLine, NoTime);
             for (int i = before; i < loaded.eventCount; ++i)
                 loaded.eventLines[i] = lineNumber;
-            host->LineRead(lineNumber, raw, currentLine.c_str());
+            if (reportWarnings)
+                WarnOfLine();
         }
+        EndLine(expanded);
         ++lineNumber;
         if (last)
             break;
@@ -156,41 +173,78 @@ void Script::Dispatch(std::string_view line, unsigned time)
         if (line.empty())
             return;
         const std::string_view token = NextToken(line, ' ');
-        if (token == "LoadImage")
-            return LoadImageCommand(line);
-        if (token == "Define")
-            return DefineCommand(line);
-        if (token == "DefinePattern")
-            return DefinePatternCommand(line);
-        if (token == "Set")
-            return SetCommand(line, time);
-        if (token == "Trig")
-            return TrigCommand(line, time);
-        if (token == "Fade")
-            return FadeCommand(line, time);
-        if (token == "UsePattern")
-            return UsePatternCommand(line, time);
-        if (token == "DisablePattern")
-            return DisablePatternCommand(time);
-        if (token == "LoadMusic")
-            return LoadMusicCommand(line);
-        if (token == "Goto") {
-            loaded.startPosition = ParseTime(line);
-            return;
-        }
-        if (token == "End") {
-            loaded.endTime = ParseTime(line);
+        if (const CommandInfo* command = FindCommand(token)) {
+            RecordToken(token);
+            if (readingLine)
+                lines.back().kind = LineCommand, lines.back().command = command->id;
+            RunCommand(*command, line, time);
             return;
         }
         if (!token.empty() && (token[0] == '#' || token[0] == '=')) {
+            RecordToken(token);
+            if (readingLine)
+                lines.back().kind = LineTimes, ++lines.back().timeCount;
             time = ParseTime(token);
             continue;
         }
-        if (!token.empty() && token[0] == '/')
-            return; // comment
+        if (!token.empty() && token[0] == '/') {
+            if (readingLine)
+                lines.back().kind = LineComment;
+            return;
+        }
+        RecordToken(token);
+        if (readingLine)
+            lines.back().kind = LineUnknown;
         ReportLineError("Syntax error");
         return;
     }
+}
+
+void Script::RunCommand(const CommandInfo& command, std::string_view rest, unsigned time)
+{
+    switch (command.id) {
+    case CommandLoadImage:
+        return LoadImageCommand(rest);
+    case CommandDefine:
+        return DefineCommand(rest);
+    case CommandDefinePattern:
+        return DefinePatternCommand(rest);
+    case CommandSet:
+        if (static_cast<std::int32_t>(time) < 0) {
+            // Still cut, for the line's tokens and warnings.
+            const SlotWords words = CutSlotWords(rest);
+            RecordTokens({words.identifier, words.value});
+            if (reportWarnings)
+                WarnSlotEvent(words, false, *this);
+            return ReportLineError("Invalid time");
+        }
+        return SlotEventCommand(rest, time, EventSet);
+    case CommandTrig:
+        return SlotEventCommand(rest, time, EventTrig);
+    case CommandFade:
+        return FadeCommand(rest, time);
+    case CommandUsePattern:
+        return UsePatternCommand(rest, time);
+    case CommandDisablePattern:
+        return DisablePatternCommand(rest, time);
+    case CommandLoadMusic:
+        return LoadMusicCommand(rest);
+    case CommandGoto:
+    case CommandEnd:
+        return FlowCommand(command, rest);
+    case CommandNone:
+    case CommandCount:
+        break;
+    }
+    assert(false && "RunCommand: every command in the table needs a case here");
+}
+
+void Script::FlowCommand(const CommandInfo& command, std::string_view rest)
+{
+    RecordToken(rest);
+    if (reportWarnings)
+        WarnFlowTime(*this, command.word, rest, *this);
+    (command.id == CommandGoto ? loaded.startPosition : loaded.endTime) = ParseTime(rest);
 }
 
 void Script::SetBPM(int beatsPerMinute, int beatsPerBar)
@@ -226,8 +280,14 @@ unsigned Script::ParseTime(std::string_view text) const
 
 void Script::ReportLineError(const char* message)
 {
+    ReportErrorAt({lineNumber, currentLine.c_str()}, message);
+}
+
+void Script::ReportErrorAt(const LinePlace& place, const char* message)
+{
     loadOk = false;
-    host->LineError(message, lineNumber, currentLine.c_str());
+    AddDiagnostic(place.number, DiagnosticError, message);
+    host->LineError(message, place.number, place.text);
 }
 
 const EffectParams* Script::Params(int index) const

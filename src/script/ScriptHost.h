@@ -7,8 +7,9 @@
 // Does not: own anything the script loads, or decide whether a line is wrong.
 #pragma once
 
+#include "script/ScriptSource.h"
+
 #include <cstddef>
-#include <string_view>
 
 class TextureManager;
 
@@ -22,17 +23,18 @@ class ScriptHost {
 public:
     // message is the bare text ("Syntax error"); line is the expanded line.
     virtual void LineError(const char* message, int lineNumber, const char* line) = 0;
-    virtual void LoadImage(TextureManager* textures, const char* handle, const char* path) = 0;
-    virtual void LoadMusic(const char* path) = 0;
+    // A warning of the reader (only when the script reports them), after the
+    // line's errors; the others leave it as it is.
+    virtual void LineWarning(const char* message, int lineNumber, const char* line)
+    {
+        (void)message, (void)lineNumber, (void)line;
+    }
+    // place is the LoadImage or LoadMusic line, for the host's own messages.
+    virtual void LoadImage(TextureManager* textures, const char* handle, const char* path,
+                           const LinePlace& place) = 0;
+    virtual void LoadMusic(const char* path, const LinePlace& place) = 0;
     virtual void SeekMusic(unsigned ms) = 0;
     virtual void SetTitle(const char* text) = 0;
-    // After each line has been read and run: the line as written (up to a
-    // NUL byte) and as expanded. For hosts that look at how lines were read;
-    // the others leave it as it is.
-    virtual void LineRead(int lineNumber, std::string_view raw, const char* expanded)
-    {
-        (void)lineNumber, (void)raw, (void)expanded;
-    }
 
 protected:
     ~ScriptHost() = default;

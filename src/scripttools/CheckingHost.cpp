@@ -44,11 +44,19 @@ void CheckingHost::LineError(const char* message, int lineNumber, const char* li
     Report({message}, lineNumber, line);
 }
 
-void CheckingHost::AssetError(const std::string& message) { AssetError({message.c_str()}); }
-
-void CheckingHost::AssetError(std::initializer_list<const char*> message)
+void CheckingHost::LineWarning(const char* message, int lineNumber, const char* line)
 {
-    Report(message, script.LineNumber(), script.CurrentLine().c_str());
+    Report({message}, lineNumber, line, true);
+}
+
+void CheckingHost::AssetError(const LinePlace& place, const std::string& message)
+{
+    AssetError(place, {message.c_str()});
+}
+
+void CheckingHost::AssetError(const LinePlace& place, std::initializer_list<const char*> message)
+{
+    Report(message, place.number, place.text);
 }
 
 // Put together in a buffer on the stack and written at once (in more than
@@ -98,7 +106,8 @@ void CheckingHost::Report(std::initializer_list<const char*> message, int lineNu
     std::fwrite(buffer, 1, used, out);
 }
 
-void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* name)
+void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* name,
+                             const LinePlace& place)
 {
     std::string_view extension = TextureManager::Extension(name);
     if (extension == "png" || extension == "avi")
@@ -112,48 +121,48 @@ void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* na
     if (actual != FileKindUnknown && actual != named) {
         Report({FileKindNoun(named), " file ", path, " is a ", FileKindNoun(actual),
                 ": it plays as a ", FileKindNoun(actual)},
-               script.LineNumber(), script.CurrentLine().c_str(), true);
+               place.number, place.text, true);
         extension = actual == FileKindPng ? "png" : "avi";
     }
     if (extension == "png") {
         if (!files.Readable(path)) {
-            AssetError({"Cannot open picture file ", path});
+            AssetError(place, {"Cannot open picture file ", path});
         } else if (decodeAssets) {
             PngImage image;
             if (!PlatformReadPng(path, image))
-                AssetError(std::string("Broken picture file ") + path + ": " + image.error);
+                AssetError(place, std::string("Broken picture file ") + path + ": " + image.error);
         }
     } else if (extension == "avi") {
         if (!files.Readable(path)) {
-            AssetError({"Cannot open clip file ", path, " (Failed to open an AVI stream)"});
+            AssetError(place, {"Cannot open clip file ", path, " (Failed to open an AVI stream)"});
         } else if (decodeAssets) {
-            CheckClip(path);
+            CheckClip(path, place);
         }
     } else {
-        AssetError({"Unknown picture type (not .png or .avi): ", path});
+        AssetError(place, {"Unknown picture type (not .png or .avi): ", path});
     }
 }
 
-void CheckingHost::LoadMusic(const char* name)
+void CheckingHost::LoadMusic(const char* name, const LinePlace& place)
 {
     musicPath = InProject(name);
-    musicLine = script.LineNumber();
-    musicLineText = script.CurrentLine();
+    musicLine = place.number;
+    musicLineText = place.text;
     const char* path = musicPath.c_str();
     const char* const prefix = "Error in VelSounds::LoadStream: ";
     if (!files.Readable(path))
-        AssetError({"Cannot open music file ", path, " (", prefix,
-                    VelSounds::ErrorDescription(AudioErrorFileOpen), ")"});
+        AssetError(place, {"Cannot open music file ", path, " (", prefix,
+                           VelSounds::ErrorDescription(AudioErrorFileOpen), ")"});
     else if (!KnownMusic(PathExtension(musicPath)))
-        AssetError({"Unknown music type: ", path, " (", prefix,
-                    VelSounds::ErrorDescription(AudioErrorFileForm), ")"});
+        AssetError(place, {"Unknown music type: ", path, " (", prefix,
+                           VelSounds::ErrorDescription(AudioErrorFileForm), ")"});
     else if (decodeAssets) {
         // The first tenth of a second, as playing would decode it.
         std::vector<std::int16_t> samples;
         std::string error;
         if (!PlatformDecodeAudio(path, 0, 100, 44100, 2, samples, error))
-            AssetError(std::string("Broken music file ") + path + ": " + error + " (" + prefix +
-                       VelSounds::ErrorDescription(AudioErrorFileForm) + ")");
+            AssetError(place, std::string("Broken music file ") + path + ": " + error + " (" +
+                                  prefix + VelSounds::ErrorDescription(AudioErrorFileForm) + ")");
     }
 }
 
@@ -199,40 +208,18 @@ void CheckingHost::CheckSceneNeeds()
         Report({musicPath.c_str(), ": ", early.c_str()}, musicLine, musicLineText.c_str(), true);
 }
 
-void CheckingHost::WarnOfUnreachedLines() { LintEvents(script, *this); }
-
-void CheckingHost::LineRead(int lineNumber, std::string_view raw, const char* expanded)
-{
-    if (!lintLines)
-        return;
-    lintLine = lineNumber;
-    lintText = expanded;
-    LintLine(script, raw, expanded, *this);
-    if (eventLineTexts.size() < static_cast<size_t>(script.EventCount()))
-        eventLineTexts.resize(static_cast<size_t>(script.EventCount()), expanded);
-}
-
-void CheckingHost::Warning(const char* message) { Report({message}, lintLine, lintText, true); }
-
-void CheckingHost::EventWarning(int eventIndex, const char* message)
-{
-    const auto index = static_cast<size_t>(eventIndex);
-    Report({message}, script.EventLine(eventIndex),
-           index < eventLineTexts.size() ? eventLineTexts[index].c_str() : nullptr, true);
-}
-
 // Opened and its first frame decoded, as the eye montage would show it.
-void CheckingHost::CheckClip(const char* path)
+void CheckingHost::CheckClip(const char* path, const LinePlace& place)
 {
     constexpr int Side = 64;
     PlatformVideoHandle video;
     VideoInfo info;
     const VideoOpenResult opened = PlatformOpenVideo(path, Side, video, info);
     if (opened != VideoOpened) {
-        AssetError(std::string("Broken clip file ") + path + ": " + info.error + " (" +
-                   (opened == VideoNoStream ? "Failed to open an AVI stream"
-                                            : "Failed to open an AVI frame") +
-                   ")");
+        AssetError(place, std::string("Broken clip file ") + path + ": " + info.error + " (" +
+                              (opened == VideoNoStream ? "Failed to open an AVI stream"
+                                                       : "Failed to open an AVI frame") +
+                              ")");
         return;
     }
     std::vector<std::uint8_t> pixels(static_cast<size_t>(Side) * Side * 3);
@@ -245,14 +232,13 @@ void CheckingHost::CheckClip(const char* path)
         if (frame < info.frameCount) {
             const std::string ends = " ends after " + std::to_string(frame) + " of " +
                                      std::to_string(info.frameCount) + " frames";
-            Report({"clip file ", path, ends.c_str()}, script.LineNumber(),
-                   script.CurrentLine().c_str(), true);
+            Report({"clip file ", path, ends.c_str()}, place.number, place.text, true);
         }
         return;
     }
-    AssetError(std::string("Broken clip file ") + path +
-               (info.frameCount > 0 ? ": its first frame does not decode"
-                                    : ": no frame to show (the clip is empty)"));
+    AssetError(place, std::string("Broken clip file ") + path +
+                          (info.frameCount > 0 ? ": its first frame does not decode"
+                                               : ": no frame to show (the clip is empty)"));
 }
 
 void CheckingHost::SeekMusic(unsigned) {}

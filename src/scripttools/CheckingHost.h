@@ -10,7 +10,6 @@
 
 #include "script/ScriptHost.h"
 #include "scripttools/FileProbe.h"
-#include "scripttools/LineLint.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -19,18 +18,19 @@
 
 class Script;
 
-class CheckingHost final : public ScriptHost, private LintSink, private LintEventSink {
+class CheckingHost final : public ScriptHost {
 public:
     // files is borrowed and must outlive the host.
     CheckingHost(const char* scriptPath, const Script& script, std::FILE* out,
                  const FileProbe& files = DiskFileProbe());
 
     void LineError(const char* message, int lineNumber, const char* line) override;
-    void LoadImage(TextureManager* textures, const char* handle, const char* path) override;
-    void LoadMusic(const char* path) override;
+    void LineWarning(const char* message, int lineNumber, const char* line) override;
+    void LoadImage(TextureManager* textures, const char* handle, const char* path,
+                   const LinePlace& place) override;
+    void LoadMusic(const char* path, const LinePlace& place) override;
     void SeekMusic(unsigned ms) override;
     void SetTitle(const char* text) override;
-    void LineRead(int lineNumber, std::string_view raw, const char* expanded) override;
 
     int Problems() const { return problems; }
     int Warnings() const { return warnings; }
@@ -43,32 +43,24 @@ public:
     // and decode the start of the music, as playing would (--check); off,
     // files are only looked at (quick enough for every save of --edit).
     void DecodeAssets(bool on) { decodeAssets = on; }
-    // Also warn of what the reader quietly reads as something else in each
-    // line (--check and the authoring mode's readings).
-    void LintLines(bool on) { lintLines = on; }
 
     // After a reading: reports, as problems of the file as a whole (line 0),
     // every handle a scene will look up that no LoadImage line loaded, and
     // every fixed file of the effects (the loading picture, the programs, the
     // model) that cannot be opened in the project.
     void CheckSceneNeeds();
-    // After a reading: warns of each timed line that comes after the
-    // script's End, where the run never gets.
-    void WarnOfUnreachedLines();
 
 private:
-    // A problem with the asset on the current line; the message is given
+    // A problem with the asset on the line at place; the message is given
     // in pieces, written one after the other (nothing is put together in
     // memory: the checks run for every line of every reading).
-    void AssetError(std::initializer_list<const char*> message);
-    void AssetError(const std::string& message);
+    void AssetError(const LinePlace& place, std::initializer_list<const char*> message);
+    void AssetError(const LinePlace& place, const std::string& message);
     // A problem, or a warning (counted apart); line may be null (the file
     // as a whole).
     void Report(std::initializer_list<const char*> message, int lineNumber, const char* line,
                 bool warning = false);
-    void Warning(const char* message) override;
-    void EventWarning(int eventIndex, const char* message) override;
-    void CheckClip(const char* path);
+    void CheckClip(const char* path, const LinePlace& place);
 
     std::string scriptPath;
     const Script& script;
@@ -82,8 +74,4 @@ private:
     std::string musicLineText;
     std::vector<std::string> handles; // loaded by a LoadImage line of a known kind
     bool decodeAssets = false;
-    bool lintLines = false;
-    int lintLine = 0; // the line being looked at, and its expanded text
-    const char* lintText = "";
-    std::vector<std::string> eventLineTexts; // the expanded line of each event
 };

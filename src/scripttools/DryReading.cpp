@@ -24,11 +24,11 @@ bool ReadScriptDry(const char* path, std::string& problems, TimelineSource* sour
     bool ok = false;
     if (out) {
         CheckingHost checker(path, *candidate, out);
-        checker.LintLines(true);
+        candidate->ReportWarnings(true);
         candidate->SetHost(&checker);
         ok = candidate->Load(path, nullptr) && checker.Problems() == 0;
         if (ok)
-            checker.WarnOfUnreachedLines();
+            candidate->WarnOfUnreachedEvents();
         if (!ok && checker.Problems() == 0)
             std::fprintf(out, "%s:0: Cannot open the script file\n", path);
         if (ok && source) {

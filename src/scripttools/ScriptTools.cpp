@@ -98,10 +98,10 @@ int RunCheck(const char* scriptPath, std::FILE* err, bool strict)
     auto script = std::make_unique<Script>();
     CheckingHost host(scriptPath, *script, err);
     host.DecodeAssets(true);
-    host.LintLines(true);
+    script->ReportWarnings(true);
     if (!LoadChecked(*script, host, scriptPath, err))
         return 1;
-    host.WarnOfUnreachedLines();
+    script->WarnOfUnreachedEvents();
     host.CheckSceneNeeds();
     if (host.Problems() > 0 || (strict && host.Warnings() > 0))
         return 1;

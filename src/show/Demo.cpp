@@ -41,7 +41,7 @@ int Demo::Init()
         loading.FadeIn();
     }
     if (!script.Load(scriptPath, &textures)) {
-        if (script.LineNumber() == 0) // nothing was read: the file is not there
+        if (script.LineCount() == 0) // nothing was read: the file is not there
             std::fprintf(stderr, "%s: cannot open the script file\n", scriptPath);
         return 1;
     }

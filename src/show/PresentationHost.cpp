@@ -18,7 +18,8 @@ void PresentationHost::LineError(const char* message, int lineNumber, const char
     ShowError(text.c_str());
 }
 
-void PresentationHost::LoadImage(TextureManager* textures, const char* handle, const char* path)
+void PresentationHost::LoadImage(TextureManager* textures, const char* handle, const char* path,
+                                 const LinePlace&)
 {
     if (!textures)
         return;
@@ -30,7 +31,7 @@ void PresentationHost::LoadImage(TextureManager* textures, const char* handle, c
         loadedImages[handle] = path;
 }
 
-void PresentationHost::LoadMusic(const char* path)
+void PresentationHost::LoadMusic(const char* path, const LinePlace&)
 {
     if (keepLoaded && musicPath == path)
         return;

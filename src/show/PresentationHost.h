@@ -19,8 +19,9 @@ public:
     PresentationHost(GLWindow& window, VelSounds* sounds) : window(window), sounds(sounds) {}
 
     void LineError(const char* message, int lineNumber, const char* line) override;
-    void LoadImage(TextureManager* textures, const char* handle, const char* path) override;
-    void LoadMusic(const char* path) override;
+    void LoadImage(TextureManager* textures, const char* handle, const char* path,
+                   const LinePlace& place) override;
+    void LoadMusic(const char* path, const LinePlace& place) override;
     void SeekMusic(unsigned ms) override;
     void SetTitle(const char* text) override;
 

@@ -25,11 +25,12 @@ namespace {
 class LoadingHost final : public ScriptHost {
 public:
     void LineError(const char*, int, const char*) override {}
-    void LoadImage(TextureManager* textures, const char* handle, const char* path) override
+    void LoadImage(TextureManager* textures, const char* handle, const char* path,
+                   const LinePlace&) override
     {
         textures->LoadTexture(handle, path);
     }
-    void LoadMusic(const char*) override {}
+    void LoadMusic(const char*, const LinePlace&) override {}
     void SeekMusic(unsigned) override {}
     void SetTitle(const char*) override {}
 };

@@ -93,7 +93,7 @@ LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     Script& script = Reused();
     CheckingHost host("fuzz.txt", script, Sink(), Files());
-    host.LintLines(Lint());
+    script.ReportWarnings(Lint());
     script.SetHost(&host);
     script.LoadText(text, nullptr);
 

@@ -19,16 +19,23 @@ struct RecordingHost final : ScriptHost {
     std::vector<std::string> music;
     std::vector<unsigned> seeks;
     std::vector<std::string> titles;
+    std::vector<std::pair<int, std::string>> assetLines; // each asset's line: number, text
 
     void LineError(const char* message, int lineNumber, const char* line) override
     {
         errors.push_back({message, lineNumber, line});
     }
-    void LoadImage(TextureManager*, const char* handle, const char* path) override
+    void LoadImage(TextureManager*, const char* handle, const char* path,
+                   const LinePlace& place) override
     {
         images.emplace_back(handle, path);
+        assetLines.emplace_back(place.number, place.text);
     }
-    void LoadMusic(const char* path) override { music.emplace_back(path); }
+    void LoadMusic(const char* path, const LinePlace& place) override
+    {
+        music.emplace_back(path);
+        assetLines.emplace_back(place.number, place.text);
+    }
     void SeekMusic(unsigned ms) override { seeks.push_back(ms); }
     void SetTitle(const char* text) override { titles.emplace_back(text); }
 };

@@ -1,32 +1,22 @@
-// The checks of each command's words: what the reader reads from them when
+// The warnings of each command's words: what the reader reads from them when
 // they are not what the command expects.
 #include "script/EffectParams.h"
 #include "script/Script.h"
+#include "script/ScriptWarnings.h"
 #include "script/TextTokens.h"
-#include "scripttools/LintText.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace {
 
-// Words after a command's last are ignored: a comment there is the usual
-// way to say what a line does.
-void LintIgnored(const char* command, std::string_view rest, LintSink& sink)
-{
-    if (!rest.empty() && rest[0] != '/')
-        Say(sink, "%s ignores the words after its last one: %.*s", command, Shown(rest),
-            rest.data());
-}
-
-void LintSceneNumber(std::string_view scene, LintSink& sink)
+void WarnSceneNumber(std::string_view scene, WarningSink& sink)
 {
     if (!WholeNumber(scene))
         Say(sink, "scene number %.*s is read as %d", Shown(scene), scene.data(), TokenToInt(scene));
 }
 
 // The value of a Set, by the slot's type.
-void LintSetValue(std::string_view type, int slot, std::string_view value, LintSink& sink)
+void WarnSetValue(std::string_view type, int slot, std::string_view value, WarningSink& sink)
 {
     const int typeWidth = static_cast<int>(type.size());
     if (value.empty()) {
@@ -62,25 +52,31 @@ void LintSetValue(std::string_view type, int slot, std::string_view value, LintS
 
 } // namespace
 
-void LintSlotEvent(std::string_view rest, bool isTrig, LintSink& sink)
+// Words after a command's last are ignored: a comment there is the usual
+// way to say what a line does.
+void WarnIgnored(std::string_view command, std::string_view rest, WarningSink& sink)
 {
-    std::string_view identifier = NextToken(rest, ' ');
-    const std::string_view first = NextToken(identifier, '.');
-    const std::string_view second = NextToken(identifier, '.');
-    if (first != "scene" || identifier.empty() || second.empty())
+    if (!rest.empty() && rest[0] != '/')
+        Say(sink, "%.*s ignores the words after its last one: %.*s",
+            static_cast<int>(command.size()), command.data(), Shown(rest), rest.data());
+}
+
+void WarnSlotEvent(const SlotWords& words, bool isTrig, WarningSink& sink)
+{
+    if (words.head != "scene" || words.slot.empty() || words.scene.empty())
         return; // refused by the reader
-    const std::string_view value = NextToken(rest, ' ');
-    LintSceneNumber(second, sink);
-    const std::string_view type = NextToken(identifier, '.');
-    const std::string_view index = identifier;
+    WarnSceneNumber(words.scene, sink);
+    const std::string_view type = words.type;
+    const std::string_view index = words.index;
     if (index.empty() || (type != "lng" && type != "bool" && type != "dbl"))
         return; // refused
     const int slot = TokenToInt(index);
     if (!WholeNumber(index))
         Say(sink, "slot index %.*s is read as %d", Shown(index), index.data(), slot);
-    if (TokenToInt(second) == 0 && slot == ParamsSyncFlag && (isTrig || type == "bool"))
+    if (TokenToInt(words.scene) == 0 && slot == ParamsSyncFlag && (isTrig || type == "bool"))
         Say(sink, "bool.10 of scene 0 is the sync flag: the pattern clock sets it back in the "
                   "same frame");
+    const std::string_view value = words.value;
     if (isTrig) {
         if (type != "bool")
             Say(sink, "Trig always pulses a flag: %.*s.%d pulses bool.%d",
@@ -89,89 +85,71 @@ void LintSlotEvent(std::string_view rest, bool isTrig, LintSink& sink)
             Say(sink, "Trig takes no value: %.*s is ignored", Shown(value), value.data());
         return;
     }
-    LintSetValue(type, slot, value, sink);
-    LintIgnored("Set", rest, sink);
+    WarnSetValue(type, slot, value, sink);
+    WarnIgnored(Commands[CommandSet].word, words.rest, sink);
 }
 
-void LintFade(const Script& script, std::string_view rest, LintSink& sink)
+void WarnFade(const Script& script, const FadeWords& words, WarningSink& sink)
 {
-    std::string_view identifier = NextToken(rest, ' ');
-    const std::string_view first = NextToken(identifier, '.');
-    const std::string_view second = NextToken(identifier, '.');
-    std::string_view words[6];
-    for (std::string_view& word : words)
-        word = NextToken(rest, ' ');
-    if (first.empty() || second.empty() || identifier.empty() || words[1].empty() ||
-        words[3].empty() || words[5].empty())
+    if (words.head.empty() || words.scene.empty() || words.slot.empty() || words.From().empty() ||
+        words.To().empty() || words.Duration().empty())
         return; // refused
-    if (first != "scene")
+    if (words.head != "scene")
         Say(sink, "Fade does not read the word before the scene number: %.*s.%.*s is scene %d",
-            Shown(first), first.data(), Shown(second), second.data(), TokenToInt(second));
-    LintSceneNumber(second, sink);
-    const std::string_view type = NextToken(identifier, '.');
-    if (type != "dbl")
+            Shown(words.head), words.head.data(), Shown(words.scene), words.scene.data(),
+            TokenToInt(words.scene));
+    WarnSceneNumber(words.scene, sink);
+    if (words.type != "dbl")
         return; // refused
-    const int slot = TokenToInt(identifier);
-    if (identifier.empty() || !WholeNumber(identifier) || slot < 0 || slot >= ParamsDblSlots)
+    const std::string_view index = words.index;
+    const int slot = TokenToInt(index);
+    if (index.empty() || !WholeNumber(index) || slot < 0 || slot >= ParamsDblSlots)
         Say(sink, "a fade's slot index runs from 0 to 9: %.*s is read as 0, so it fades dbl.0",
-            Shown(identifier), identifier.data());
-    if (words[0] != "from" || words[2] != "to" || words[4] != "time")
+            Shown(index), index.data());
+    if (words.words[0] != "from" || words.words[2] != "to" || words.words[4] != "time")
         Say(sink,
             "Fade reads its words by position (from A to B time D), not by name: this fades "
             "from %.*s to %.*s over %.*s",
-            Shown(words[1]), words[1].data(), Shown(words[3]), words[3].data(), Shown(words[5]),
-            words[5].data());
-    for (const std::string_view value : {words[1], words[3]})
+            Shown(words.From()), words.From().data(), Shown(words.To()), words.To().data(),
+            Shown(words.Duration()), words.Duration().data());
+    for (const std::string_view value : {words.From(), words.To()})
         if (!DecimalNumber(value))
             Say(sink, "value %.*s is not a number: read as %g", Shown(value), value.data(),
                 TokenToDouble(value));
-    const std::string_view duration = words[5];
+    const std::string_view duration = words.Duration();
     if (duration[0] != '#' && duration[0] != '=') {
         Say(sink,
             "fade time %.*s is not a time (write =%.*s or #bar.beat): read as 0, so the fade "
             "sets its end value at once",
             Shown(duration), duration.data(), Shown(duration), duration.data());
     } else {
-        LintTimeToken(script, duration, sink);
+        WarnTimeToken(script, duration, sink);
         if (script.ParseTime(duration) == 0)
             Say(sink, "a fade over 0 ms sets its end value at once");
     }
-    LintIgnored("Fade", rest, sink);
+    WarnIgnored(Commands[CommandFade].word, words.rest, sink);
 }
 
-void LintPatternNumber(std::string_view rest, bool define, LintSink& sink)
+void WarnPatternNumber(const PatternWords& words, bool define, WarningSink& sink)
 {
-    const std::string_view number = NextToken(rest, ' ');
+    const std::string_view number = words.number;
     const int read = TokenToInt(number);
     if (number.empty())
         Say(sink, "%s with no number: read as pattern 0", define ? "DefinePattern" : "UsePattern");
     else if (!WholeNumber(number))
         Say(sink, "pattern number %.*s is read as %d", Shown(number), number.data(), read);
     if (!define)
-        LintIgnored("UsePattern", rest, sink);
-    else if (rest.size() > Pattern::MaxRows)
+        WarnIgnored(Commands[CommandUsePattern].word, words.rest, sink);
+    else if (words.rest.size() > Pattern::MaxRows)
         Say(sink, "a pattern holds %d rows: the last %zu characters are ignored", Pattern::MaxRows,
-            rest.size() - Pattern::MaxRows);
+            words.rest.size() - Pattern::MaxRows);
 }
 
-void LintDisablePattern(std::string_view rest, LintSink& sink)
+void WarnLoadMusic(const MusicWords& words, WarningSink& sink)
 {
-    LintIgnored("DisablePattern", rest, sink);
-}
-
-void LintLoadImage(std::string_view rest, LintSink& sink)
-{
-    NextToken(rest, ' ');
-    NextToken(rest, ' ');
-    LintIgnored("LoadImage", rest, sink);
-}
-
-void LintLoadMusic(std::string_view rest, LintSink& sink)
-{
-    const std::string_view file = NextToken(rest, ' ');
-    const std::string_view bpm = NextToken(rest, ' ');
-    const std::string_view beatsPerBar = NextToken(rest, ' ');
-    if (file.empty() || bpm.empty())
+    const std::string_view bpm = words.bpm;
+    const std::string_view beatsPerBar = words.beatsPerBar;
+    if (words.file.empty() || bpm.empty())
         return; // refused
     const int beatsPerMinute = TokenToInt(bpm);
     if (!WholeNumber(bpm))
@@ -187,27 +165,31 @@ void LintLoadMusic(std::string_view rest, LintSink& sink)
     if (!beatsPerBar.empty() && (!WholeNumber(beatsPerBar) || TokenToInt(beatsPerBar) <= 0))
         Say(sink, "beats per bar %.*s is read as %d", Shown(beatsPerBar), beatsPerBar.data(),
             TokenToInt(beatsPerBar) > 0 ? TokenToInt(beatsPerBar) : 4);
-    LintIgnored("LoadMusic", rest, sink);
+    WarnIgnored(Commands[CommandLoadMusic].word, words.rest, sink);
 }
 
-void LintFlowTime(const Script& script, const char* command, std::string_view rest, LintSink& sink)
+void WarnFlowTime(const Script& script, std::string_view command, std::string_view rest,
+                  WarningSink& sink)
 {
+    const int word = static_cast<int>(command.size());
     if (rest.empty()) {
-        Say(sink, "%s with no time: read as 0 ms", command);
+        Say(sink, "%.*s with no time: read as 0 ms", word, command.data());
         return;
     }
     if (rest[0] != '#' && rest[0] != '=') {
-        Say(sink, "%s %.*s is not a time (write =ms or #bar.beat): read as 0 ms", command,
-            Shown(rest), rest.data());
+        Say(sink, "%.*s %.*s is not a time (write =ms or #bar.beat): read as 0 ms", word,
+            command.data(), Shown(rest), rest.data());
         return;
     }
-    LintTimeToken(script, rest, sink);
+    WarnTimeToken(script, rest, sink);
 }
 
-void LintDefine(const Script& script, std::string_view raw, std::string_view rest, LintSink& sink)
+void WarnDefine(const Script& script, std::string_view raw, const DefineWords& words,
+                WarningSink& sink)
 {
-    const std::string_view name = NextToken(rest, '=');
-    const std::string_view value = NextToken(rest, ' ');
+    const std::string_view name = words.name;
+    const std::string_view value = words.value;
+    const std::string_view rest = words.rest;
     if (name.empty() || value.empty())
         return; // refused
     if (!rest.empty() && rest[0] != '/')
@@ -218,7 +200,7 @@ void LintDefine(const Script& script, std::string_view raw, std::string_view res
     std::string_view word = NextToken(written, ' ');
     while (!word.empty() && (word[0] == '#' || word[0] == '='))
         word = NextToken(written, ' ');
-    if (word != "Define")
+    if (word != Commands[CommandDefine].word)
         return;
     const std::string_view writtenName = NextToken(written, '=');
     if (writtenName == name)

@@ -1,8 +1,5 @@
-// Numbers, times and sentences for the line checks.
-#include "scripttools/LintText.h"
-
-#include "script/Script.h"
-#include "script/TextTokens.h"
+// Numbers and sentences for the reader's warnings.
+#include "script/ScriptWarnings.h"
 
 #include <charconv>
 #include <climits>
@@ -45,27 +42,7 @@ bool DecimalNumber(std::string_view token)
     return end == text.c_str() + text.size();
 }
 
-void LintTimeToken(const Script& script, std::string_view token, LintSink& sink)
-{
-    const unsigned ms = script.ParseTime(token);
-    std::string_view rest = token.substr(1);
-    if (token[0] == '=') {
-        if (!WholeNumber(rest))
-            Say(sink, "time %.*s is not a whole number of milliseconds: read as %d ms",
-                Shown(token), token.data(), static_cast<int>(ms));
-        return;
-    }
-    if (rest.empty()) {
-        Say(sink, "# alone is the time 0, not a comment (a comment starts with /)");
-        return;
-    }
-    const std::string_view bar = NextToken(rest, '.');
-    if (!WholeNumber(bar) || (!rest.empty() && !DecimalNumber(rest)))
-        Say(sink, "time %.*s is not a bar and beat in numbers: read as %d ms", Shown(token),
-            token.data(), static_cast<int>(ms));
-}
-
-void Say(LintSink& sink, const char* format, ...)
+void Say(WarningSink& sink, const char* format, ...)
 {
     char sentence[512];
     va_list arguments;

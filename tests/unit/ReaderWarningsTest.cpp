@@ -26,10 +26,10 @@ Reading Warnings(const std::string& text)
     Script script;
     const MemoryFileProbe files{"pic.png", "song.ogg"};
     CheckingHost host("s.txt", script, out, files);
-    host.LintLines(true);
+    script.ReportWarnings(true);
     script.SetHost(&host);
     script.LoadText(text, nullptr);
-    host.WarnOfUnreachedLines();
+    script.WarnOfUnreachedEvents();
     script.SetHost(nullptr);
     Reading reading;
     reading.problems = host.Problems();
@@ -57,7 +57,7 @@ struct LintCase {
     const char* warning; // the first warning, "LINE: MESSAGE"; "" for none
 };
 
-TEST(LineLint, EachQuietChangeIsNamedWithWhatWasRead)
+TEST(ReaderWarnings, EachQuietChangeIsNamedWithWhatWasRead)
 {
     const LintCase cases[] = {
         // Times.
@@ -162,7 +162,7 @@ TEST(LineLint, EachQuietChangeIsNamedWithWhatWasRead)
     }
 }
 
-TEST(LineLint, ALongPatternSaysHowMuchIsCut)
+TEST(ReaderWarnings, ALongPatternSaysHowMuchIsCut)
 {
     const Reading reading = Warnings("DefinePattern 0 " + std::string(130, 'x'));
     ASSERT_EQ(reading.warnings.size(), 1u);
@@ -171,7 +171,7 @@ TEST(LineLint, ALongPatternSaysHowMuchIsCut)
 }
 
 // An unknown command is an error of the reader; the warning below it says why.
-TEST(LineLint, TheSyntaxErrorComesFirstAndTheWarningSaysWhy)
+TEST(ReaderWarnings, TheSyntaxErrorComesFirstAndTheWarningSaysWhy)
 {
     char* buffer = nullptr;
     size_t size = 0;
@@ -179,7 +179,7 @@ TEST(LineLint, TheSyntaxErrorComesFirstAndTheWarningSaysWhy)
     Script script;
     const MemoryFileProbe files{};
     CheckingHost host("s.txt", script, out, files);
-    host.LintLines(true);
+    script.ReportWarnings(true);
     script.SetHost(&host);
     EXPECT_FALSE(script.LoadText("=0 Sett scene.0.RUN", nullptr));
     script.SetHost(nullptr);

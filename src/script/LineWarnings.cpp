@@ -1,12 +1,11 @@
-// The walk over a line as the reader takes it (time prefixes, then the
-// command word), the defines it was expanded with, and the words the reader
-// does not know.
-#include "scripttools/LineLint.h"
-
+// The warnings of a line as a whole: the defines it was expanded with, its
+// time prefixes and how they fit its command, and a word the reader does not
+// know; and, after the whole script, the events it never reaches.
 #include "script/Script.h"
 #include "script/ScriptEvent.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptWarnings.h"
 #include "script/TextTokens.h"
-#include "scripttools/LintText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,36 +13,6 @@
 #include <cstdio>
 
 namespace {
-
-enum class Timing { AtRead, OnTimeline };
-
-struct Command {
-    std::string_view word;
-    Timing timing;
-};
-
-// In the order the reader compares them.
-constexpr Command Commands[] = {
-    {"LoadImage", Timing::AtRead},
-    {"Define", Timing::AtRead},
-    {"DefinePattern", Timing::AtRead},
-    {"Set", Timing::OnTimeline},
-    {"Trig", Timing::OnTimeline},
-    {"Fade", Timing::OnTimeline},
-    {"UsePattern", Timing::OnTimeline},
-    {"DisablePattern", Timing::OnTimeline},
-    {"LoadMusic", Timing::AtRead},
-    {"Goto", Timing::AtRead},
-    {"End", Timing::AtRead},
-};
-
-const Command* FindCommand(std::string_view word)
-{
-    for (const Command& command : Commands)
-        if (command.word == word)
-            return &command;
-    return nullptr;
-}
 
 bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -80,8 +49,10 @@ int Distance(std::string_view a, std::string_view b)
     return row[b.size()] < Far ? row[b.size()] : Far;
 }
 
+} // namespace
+
 // Why the reader took the line's first word for no command at all.
-void LintUnknown(std::string_view token, std::string_view expanded, LintSink& sink)
+void WarnUnknown(std::string_view token, std::string_view expanded, WarningSink& sink)
 {
     if (token.empty()) {
         if (Trimmed(expanded).empty())
@@ -101,9 +72,9 @@ void LintUnknown(std::string_view token, std::string_view expanded, LintSink& si
     const bool letters = std::all_of(token.begin(), token.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     });
-    const Command* nearest = nullptr;
+    const CommandInfo* nearest = nullptr;
     int best = 3;
-    for (const Command& command : Commands) {
+    for (const CommandInfo& command : Commands) {
         if (!letters)
             break;
         const int distance = Distance(token, command.word);
@@ -123,7 +94,7 @@ void LintUnknown(std::string_view token, std::string_view expanded, LintSink& si
 // Defines are plain text replaced in name order: a name that begins with
 // an earlier name is never found (RUN takes the start of RUNNING first), and
 // a name is replaced inside longer words as well.
-void LintDefineUses(const Script& script, std::string_view raw, LintSink& sink)
+void WarnDefineUses(const Script& script, std::string_view raw, WarningSink& sink)
 {
     // What a comment says is expanded too, but never read.
     const size_t comment = raw.substr(0, 2) == "//" ? 0 : raw.find(" //");
@@ -155,18 +126,18 @@ void LintDefineUses(const Script& script, std::string_view raw, LintSink& sink)
     }
 }
 
-void LintTiming(const Script& script, const Command& command, int times, std::string_view lastTime,
-                LintSink& sink)
+void WarnTiming(const Script& script, const CommandInfo& command, int times,
+                std::string_view lastTime, WarningSink& sink)
 {
     const int word = static_cast<int>(command.word.size());
-    if (command.timing == Timing::AtRead) {
+    if (!command.onTimeline) {
         if (times > 0)
             Say(sink, "%.*s runs when the script is read: the time %.*s is ignored", word,
                 command.word.data(), Shown(lastTime), lastTime.data());
         return;
     }
     if (times == 0) {
-        if (command.word != "Set") // a Set without a time is refused
+        if (command.id != CommandSet) // a Set without a time is refused
             Say(sink, "%.*s without a time never takes effect", word, command.word.data());
         return;
     }
@@ -174,83 +145,95 @@ void LintTiming(const Script& script, const Command& command, int times, std::st
         Say(sink, "%d times before %.*s: only the last, %.*s, counts", times, word,
             command.word.data(), Shown(lastTime), lastTime.data());
     const auto at = static_cast<std::int32_t>(script.ParseTime(lastTime));
-    if (at < 0 && command.word != "Set")
+    if (at < 0 && command.id != CommandSet)
         Say(sink, "%.*s at a time before the start (%d ms) never takes effect", word,
             command.word.data(), static_cast<int>(at));
 }
 
-void LintCommand(const Script& script, const Command& command, std::string_view raw,
-                 std::string_view rest, LintSink& sink)
+void WarnTimeToken(const Script& script, std::string_view token, WarningSink& sink)
 {
-    const std::string_view word = command.word;
-    if (word == "Set" || word == "Trig")
-        LintSlotEvent(rest, word == "Trig", sink);
-    else if (word == "Fade")
-        LintFade(script, rest, sink);
-    else if (word == "DefinePattern" || word == "UsePattern")
-        LintPatternNumber(rest, word == "DefinePattern", sink);
-    else if (word == "DisablePattern")
-        LintDisablePattern(rest, sink);
-    else if (word == "LoadImage")
-        LintLoadImage(rest, sink);
-    else if (word == "LoadMusic")
-        LintLoadMusic(rest, sink);
-    else if (word == "Goto" || word == "End")
-        LintFlowTime(script, word == "Goto" ? "Goto" : "End", rest, sink);
-    else if (word == "Define")
-        LintDefine(script, raw, rest, sink);
+    const unsigned ms = script.ParseTime(token);
+    std::string_view rest = token.substr(1);
+    if (token[0] == '=') {
+        if (!WholeNumber(rest))
+            Say(sink, "time %.*s is not a whole number of milliseconds: read as %d ms",
+                Shown(token), token.data(), static_cast<int>(ms));
+        return;
+    }
+    if (rest.empty()) {
+        Say(sink, "# alone is the time 0, not a comment (a comment starts with /)");
+        return;
+    }
+    const std::string_view bar = NextToken(rest, '.');
+    if (!WholeNumber(bar) || (!rest.empty() && !DecimalNumber(rest)))
+        Say(sink, "time %.*s is not a bar and beat in numbers: read as %d ms", Shown(token),
+            token.data(), static_cast<int>(ms));
 }
 
-} // namespace
-
-void LintLine(const Script& script, std::string_view raw, std::string_view expanded, LintSink& sink)
+void Script::WarnOfLine()
 {
-    LintDefineUses(script, raw, sink);
-    std::string_view line = expanded;
+    // The line's own warnings are said at once; its command's, kept while
+    // the command ran, after them.
+    struct AtOnce final : WarningSink {
+        explicit AtOnce(Script& owner) : script(owner) {}
+        void Warning(const char* message) override { script.SayWarning(message); }
+        Script& script;
+    } atOnce(*this);
+    const ScriptLine& line = lines.back();
+    const auto token = [&](int index) {
+        const TokenPlace& place = Token(line, index);
+        return std::string_view(currentLine)
+            .substr(static_cast<size_t>(place.column), static_cast<size_t>(place.length));
+    };
+    WarnDefineUses(*this, currentRaw, atOnce);
     std::string_view lastTime;
-    int times = 0;
-    for (;;) {
-        if (line.empty()) {
-            if (times > 0)
-                Say(sink, "a time with no command: the line does nothing");
+    for (int i = 0; i < line.timeCount; ++i) {
+        const std::string_view time = token(i);
+        const size_t tab = time.find('\t');
+        if (tab != std::string_view::npos) {
+            // The reader read on past the tab; its author meant a new word.
+            Say(atOnce, "a tab after the time %.*s: a time is followed by a space",
+                static_cast<int>(std::min<size_t>(tab, ShownTokenLength)), time.data());
             return;
         }
-        const std::string_view token = NextToken(line, ' ');
-        if (const Command* command = FindCommand(token)) {
-            LintTiming(script, *command, times, lastTime, sink);
-            LintCommand(script, *command, raw, line, sink);
-            return;
-        }
-        if (!token.empty() && (token[0] == '#' || token[0] == '=')) {
-            const size_t tab = token.find('\t');
-            if (tab != std::string_view::npos) {
-                Say(sink, "a tab after the time %.*s: a time is followed by a space",
-                    static_cast<int>(std::min<size_t>(tab, ShownTokenLength)), token.data());
-                return;
-            }
-            LintTimeToken(script, token, sink);
-            ++times;
-            lastTime = token;
-            continue;
-        }
-        if (!token.empty() && token[0] == '/')
-            return;
-        LintUnknown(token, expanded, sink);
+        WarnTimeToken(*this, time, atOnce);
+        lastTime = time;
+    }
+    switch (line.kind) {
+    case LineTimes:
+        Say(atOnce, "a time with no command: the line does nothing");
+        return;
+    case LineUnknown:
+        // An empty word (the line starts with a blank) is not recorded.
+        WarnUnknown(line.tokenCount > line.timeCount ? token(line.timeCount) : std::string_view(),
+                    currentLine, atOnce);
+        return;
+    case LineCommand:
+        WarnTiming(*this, Commands[line.command], line.timeCount, lastTime, atOnce);
+        for (int i = 0; i < commandWarningCount; ++i)
+            SayWarning(commandWarnings[static_cast<size_t>(i)].c_str());
+        return;
+    case LineEmpty:
+    case LineComment:
+    case LineTooLong:
         return;
     }
 }
 
-void LintEvents(const Script& script, LintEventSink& sink)
+void Script::WarnOfUnreachedEvents()
 {
-    const unsigned end = script.EndTime();
+    const unsigned end = loaded.endTime;
     char sentence[160];
-    for (int i = 0; i < script.EventCount(); ++i) {
-        const unsigned start = script.Event(i).start;
+    for (int i = 0; i < loaded.eventCount; ++i) {
+        const unsigned start = loaded.events[i].start;
         if (start == NoTime || static_cast<std::int32_t>(start) < 0 || start <= end)
             continue;
         std::snprintf(sentence, sizeof sentence,
                       "at %u ms, after the script's End at %u ms: the run stops before it", start,
                       end);
-        sink.EventWarning(i, sentence);
+        const int number = loaded.eventLines[i];
+        lineScratch.assign(ExpandedText(Line(number - 1)));
+        AddDiagnostic(number, DiagnosticWarning, sentence);
+        host->LineWarning(sentence, number, lineScratch.c_str());
     }
 }
