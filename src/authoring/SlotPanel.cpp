@@ -11,7 +11,6 @@ namespace {
 
 const ImVec4 Changed{1.0f, 0.83f, 0.3f, 1.0f};
 const ImVec4 Dim{0.6f, 0.62f, 0.68f, 1.0f};
-const char* const TypeNames[3] = {"dbl", "lng", "bool"};
 const char* const KindNames[5] = {"Set", "Fade", "", "", "Trig"};
 
 void DrawLines(const TimelineSource& source, int scene, const SceneSlot& slot)
@@ -57,17 +56,17 @@ void DrawSlotPanel(SlotPanelModel& model, const TimelineSource& source, int wind
             continue;
         ++running;
         ImGui::Text("%d %s", scene, SceneName(scene));
-        const SceneSlotList list = SceneSlots(scene);
-        for (int i = 0; i < list.count; ++i) {
-            const SceneSlot& slot = list.slots[i];
+        const EntryList<SceneSlot> slots = DescribeScene(scene).slots;
+        for (int i = 0; i < slots.count; ++i) {
+            const SceneSlot& slot = slots[i];
             const SlotReading& value = reading.slots[i];
             if (slot.type == ValueDbl)
                 std::snprintf(label, sizeof label, "%s %s.%d %-20s %.4g##%d.%d",
-                              value.changed ? "*" : " ", TypeNames[slot.type], slot.index,
+                              value.changed ? "*" : " ", SlotTypeName(slot.type), slot.index,
                               slot.name, value.value, scene, i);
             else
                 std::snprintf(label, sizeof label, "%s %s.%d %-20s %.0f##%d.%d",
-                              value.changed ? "*" : " ", TypeNames[slot.type], slot.index,
+                              value.changed ? "*" : " ", SlotTypeName(slot.type), slot.index,
                               slot.name, value.value, scene, i);
             const bool picked = model.PickedScene() == scene && model.PickedSlot() == i;
             if (value.changed)

@@ -22,9 +22,9 @@ void SlotPanelModel::Update(const Script& script)
         SceneReading& reading = scenes[scene];
         reading.scene = scene;
         reading.running = block.flag[ParamsRunFlag] != 0;
-        const SceneSlotList list = SceneSlots(scene);
-        for (int i = 0; i < list.count; ++i) {
-            const double value = SlotValue(block, list.slots[i]);
+        const EntryList<SceneSlot> slots = DescribeScene(scene).slots;
+        for (int i = 0; i < slots.count; ++i) {
+            const double value = SlotValue(block, slots[i]);
             reading.slots[i].changed = !fresh && value != reading.slots[i].value;
             reading.slots[i].value = value;
         }

@@ -1,12 +1,12 @@
 // The slot panel's data: after each frame, for every running scene, the
-// values of the slots it reads (SceneSlots), each marked when it differs from
+// values of the slots its description lists, each marked when it differs from
 // the frame before; and which slot the author picked to see the lines that
 // write it. Fixed arrays: an update allocates nothing.
 // Does not: draw (SlotPanel does), or find the lines (TimelineSource has them).
 #pragma once
 
 #include "script/EffectParams.h"
-#include "script/SceneSlots.h"
+#include "script/SceneDescription.h"
 
 class Script;
 

@@ -1,7 +1,7 @@
 // The strip's rows, drawn into one ImGui window's draw list.
 #include "authoring/TimelineStrip.h"
 
-#include "script/Scenes.h"
+#include "script/SceneDescription.h"
 #include "scripttools/TimelineSource.h"
 
 #include <algorithm>

@@ -2,9 +2,11 @@
 // overwrites params before every Update, and calls Render while bool.0 of
 // the timeline's block is set. Init returns 1 when a texture it needs is
 // not registered.
-// The seam every effect follows: textures are named fields looked up once in
-// Init; what Update changes lives in plain fields, so Update runs in a unit
-// test without GL or files; Render is the only operation that issues GL calls.
+// The seam every effect follows: its pictures sit in a table in the order of
+// its scene's handles (script/SceneDescription.h), looked up in Init and
+// again whenever the script is read again; what Update changes lives in plain
+// fields, so Update runs in a unit test without GL or files; Render is the
+// only operation that issues GL calls.
 // Does not: own its textures (the registry does) or choose when it runs.
 #pragma once
 
@@ -26,6 +28,10 @@ public:
     // the timeline: a jump is a restart and a fast-forward). Each Init ends
     // by calling it, so a start and a jump share one rule.
     virtual void Restart() {}
+    // Fills the picture table from the registry by the scene's handles
+    // (LookUpSceneHandles); 1 when one is not registered. Init calls it; so
+    // does the demo after a reload, as a handle may name a new file.
+    virtual int LookUpPictures() { return 0; }
 
     TextureManager* textures = nullptr;
     alignas(8) EffectParams params{};

@@ -19,17 +19,23 @@ constexpr int NormalsFlag = 1;
 int MoleculeEffect::Init()
 {
     // The model's materials are registered first; a missing model stops nothing.
-    model.Load(ModelPath, textures);
+    const char* const modelPath = DescribeScene(SceneMolecule).files[ModelFile];
+    model.Load(modelPath, textures);
     if (model.objectCount == 0) // drawn as nothing; the user should know why
-        std::fprintf(stderr, "%s: no model could be read from it\n", InProject(ModelPath).c_str());
+        std::fprintf(stderr, "%s: no model could be read from it\n", InProject(modelPath).c_str());
     else if (model.skippedChunks > 0) // drawn as far as it could be read
         std::fprintf(stderr, "%s: %d chunk%s skipped: past their parent at offset %zu\n",
-                     InProject(ModelPath).c_str(), model.skippedChunks,
+                     InProject(modelPath).c_str(), model.skippedChunks,
                      model.skippedChunks == 1 ? "" : "s", model.firstSkippedAt);
     model.useNormals = true;
     Restart();
     model.useMaterials = 0; // the metal bound before drawing stays on the whole model
-    return LookUpTextures(textures, {{"metal", &metal}});
+    return LookUpPictures();
+}
+
+int MoleculeEffect::LookUpPictures()
+{
+    return LookUpSceneHandles(textures, SceneMolecule, pictures);
 }
 
 int MoleculeEffect::Update(unsigned dt)
@@ -55,7 +61,7 @@ void MoleculeEffect::Render()
     gl.DisableBlend();
     gl.Perspective();
     gl.SphereMap(true);
-    metal->Bind();
+    pictures[MoleculeMetal]->Bind();
     glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
     model.Render();
     gl.SphereMap(false);

@@ -8,21 +8,20 @@
 
 #include "effects/Effect.h"
 #include "model/Model3DS.h"
-#include "script/SceneNeeds.h"
+#include "script/SceneDescription.h"
 
 class Texture;
 
 class MoleculeEffect : public Effect {
 public:
-    static constexpr const char* ModelPath = ModelFilePath;
-
     virtual ~MoleculeEffect() = default;
     int Init() override;
     int Shutdown() override { return 0; }
     void Render() override;
     int Update(unsigned dt) override;
     void Restart() override;
+    int LookUpPictures() override;
 
     Model3DS model; // its rotation, position z and showNormals are this effect's state
-    Texture* metal = nullptr;
+    Texture* pictures[MoleculeHandleCount] = {}; // by MoleculeHandle
 };

@@ -20,10 +20,15 @@ float RandomComponent() { return static_cast<float>((Rand() % 1000) * 0.001); }
 
 int ParticleEffect::Init()
 {
-    if (LookUpTextures(textures, {{"particle", &particle}, {"particle2", &particle2}}) != 0)
+    if (LookUpPictures() != 0)
         return 1;
     Restart();
     return 0;
+}
+
+int ParticleEffect::LookUpPictures()
+{
+    return LookUpSceneHandles(textures, SceneParticles, pictures);
 }
 
 int ParticleEffect::Update(unsigned dt)
@@ -34,16 +39,16 @@ int ParticleEffect::Update(unsigned dt)
 
 void ParticleEffect::Render()
 {
-    if (params.lng[0] == 0)
+    if (params.lng[0] == ParticleFigureSwarm)
         RenderSwarm();
-    else if (params.lng[0] == 1)
+    else if (params.lng[0] == ParticleFigureSprites)
         RenderSprites();
 }
 
 // The centred sprite's colour.
 void ParticleEffect::RenderSkipped()
 {
-    if (params.lng[0] != 0)
+    if (params.lng[0] != ParticleFigureSwarm)
         return;
     for (int i = 0; i < 4; ++i)
         Rand();
@@ -55,7 +60,7 @@ void ParticleEffect::RenderSwarm()
     gl.PushMatrix();
     gl.Perspective();
     gl.EnableBlend(BlendAlpha);
-    particle->Bind();
+    pictures[ParticleSwarmSprite]->Bind();
     // Sine of the counter as half size: negative sizes mirror the sprite,
     // and the first billboard has none at all.
     for (float i = 0.0f; i < SwarmSize; i += 1.0f) {
@@ -85,7 +90,7 @@ void ParticleEffect::RenderSwarm()
     const float green = RandomComponent();
     const float red = RandomComponent();
     glColor4f(red, green, blue, alpha);
-    gl.DrawCentred(particle, 1.0f);
+    gl.DrawCentred(pictures[ParticleSwarmSprite], 1.0f);
     gl.PopMatrix();
 }
 
@@ -95,7 +100,8 @@ void ParticleEffect::RenderSprites()
     gl.PushMatrix();
     gl.Ortho();
     gl.EnableBlend(BlendAlpha);
-    particle2->Bind();
+    Texture* const sprite = pictures[ParticleFlatSprite];
+    sprite->Bind();
     glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
     for (float i = 0.0f; i < SpriteCount; i += 1.0f) {
         gl.PushMatrix();
@@ -103,7 +109,7 @@ void ParticleEffect::RenderSprites()
                      static_cast<float>(320.0 * std::cos(1.1 * c - 1.2 * i) + 320.0), 0.0f);
         glRotatef((i - 5.0f) * 30.0f * c, 0.0f, 0.0f, 1.0f);
         const float s = static_cast<float>(200.0 * std::cos(0.8 * c + i));
-        gl.DrawQuad({-s, -s, s, s}, particle2);
+        gl.DrawQuad({-s, -s, s, s}, sprite);
         gl.PopMatrix();
     }
     gl.PopMatrix();

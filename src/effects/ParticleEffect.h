@@ -7,6 +7,7 @@
 #pragma once
 
 #include "effects/Effect.h"
+#include "script/SceneDescription.h"
 
 class Texture;
 
@@ -19,9 +20,9 @@ public:
     int Update(unsigned dt) override;
     void Restart() override;
     void RenderSkipped() override;
+    int LookUpPictures() override;
 
-    Texture* particle = nullptr;  // "particle": the swarm and the centred sprite
-    Texture* particle2 = nullptr; // "particle2": the 2-D sprites
+    Texture* pictures[ParticleHandleCount] = {}; // by ParticleHandle
     float clock = 0.0f;
 
 private:

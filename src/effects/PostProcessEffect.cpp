@@ -14,24 +14,28 @@ constexpr int InvertOnSyncFlag = 1;
 
 } // namespace
 
-const char* const (&PostProcessEffect::ProgramFiles)[ProgramCount] = ProgramFilePaths;
-
 int PostProcessEffect::Init()
 {
-    if (LookUpTextures(textures, {{"noise", &noise}}) != 0)
+    if (LookUpPictures() != 0)
         return 1;
     screenTexture.Create(CopySide, 3, GL_CLAMP);
     fragmentProfile = shader.AddFragmentProfile();
     // A program that fails keeps -1: while it is current, the program bound
     // before it stays in use.
+    const EntryList<const char*> programFiles = DescribeScene(ScenePostProcess).files;
     for (int k = 0; k < ProgramCount; ++k)
-        programIndex[k] = shader.LoadProgram(ProgramFiles[k], fragmentProfile);
+        programIndex[k] = shader.LoadProgram(programFiles[k], fragmentProfile);
     for (int k = 0; k < ProgramCount; ++k) {
         phaseParams[k] = shader.GetParameter(programIndex[k], "phase");
         CgShader::SetParameter(phaseParams[k], 0.0f);
     }
     Restart();
     return 0;
+}
+
+int PostProcessEffect::LookUpPictures()
+{
+    return LookUpSceneHandles(textures, ScenePostProcess, pictures);
 }
 
 int PostProcessEffect::Update(unsigned dt)
@@ -88,7 +92,7 @@ void PostProcessEffect::Render()
     const float b = static_cast<float>((Rand() % 50) * 0.001 + 0.05);
     glColor4f(b, b, b, 1.0f);
     const float o = static_cast<float>((Rand() % 1000) * 0.001);
-    gl.DrawFullScreenShifted(noise, o, o, -2.0f * o);
+    gl.DrawFullScreenShifted(pictures[PostProcessGrain], o, o, -2.0f * o);
     gl.PopMatrix();
 }
 

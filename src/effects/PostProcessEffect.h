@@ -11,18 +11,17 @@
 
 #include "effects/Effect.h"
 #include "gl/CgShader.h"
-#include "script/SceneNeeds.h"
+#include "script/SceneDescription.h"
 #include "textures/RawTexture.h"
 
 class Texture;
 
 class PostProcessEffect : public Effect {
 public:
-    static constexpr int ProgramCount = 6;
+    static constexpr int ProgramCount = ProgramFileCount;
     static constexpr int InvertProgram = 3;
     static constexpr int StillWaveProgram = 2; // its phase stays at 0
     static constexpr int CopySide = 512;
-    static const char* const (&ProgramFiles)[ProgramCount];
 
     PostProcessEffect() = default;
     virtual ~PostProcessEffect() = default;
@@ -32,6 +31,7 @@ public:
     int Update(unsigned dt) override;
     void Restart() override;
     void RenderSkipped() override;
+    int LookUpPictures() override;
 
     RawTexture screenTexture;
     CgShader shader;
@@ -43,6 +43,6 @@ public:
     // program's moves, and never program 2's.
     float phaseValues[ProgramCount] = {};
     float phase = 0.0f;
-    Texture* noise = nullptr;
+    Texture* pictures[PostProcessHandleCount] = {}; // by PostProcessHandle
     bool invertToggle = false;
 };

@@ -7,12 +7,13 @@
 #pragma once
 
 #include "effects/Effect.h"
+#include "script/SceneDescription.h"
 
 class Texture;
 
 class PupilEffect : public Effect {
 public:
-    static constexpr int CaptionCount = 10;
+    static constexpr int CaptionCount = MontageCaptionCount;
 
     virtual ~PupilEffect() = default;
     int Init() override;
@@ -21,18 +22,9 @@ public:
     int Update(unsigned dt) override;
     void Restart() override;
     void RenderSkipped() override;
+    int LookUpPictures() override;
 
-    Texture* eye = nullptr;
-    Texture* pupil = nullptr;
-    Texture* handClip = nullptr;
-    Texture* handClip2 = nullptr;
-    Texture* tv = nullptr;
-    Texture* noise = nullptr;
-    Texture* lungsClip = nullptr;
-    Texture* faceClip = nullptr;
-    Texture* faceClip2 = nullptr;
-    Texture* eyesClip = nullptr;
-    Texture* captions[CaptionCount] = {};
+    Texture* pictures[MontageHandleCount] = {}; // by MontageHandle
     float jitter = 0.0f;
 };
 

@@ -12,12 +12,13 @@
 
 int RoadEffect::Init()
 {
-    if (LookUpTextures(textures,
-                       {{"road", &road}, {"carlights", &carlights}, {"clouds", &clouds}}) != 0)
+    if (LookUpPictures() != 0)
         return 1;
     Restart();
     return 0;
 }
+
+int RoadEffect::LookUpPictures() { return LookUpSceneHandles(textures, SceneRoad, pictures); }
 
 int RoadEffect::Update(unsigned dt)
 {
@@ -49,7 +50,7 @@ void RoadEffect::Render()
               20.0 + std::cos(0.2 * k), 0.0);
     gl.EnableBlend(BlendAdd);
     // Bound whether or not the sheets are drawn.
-    clouds->Bind();
+    pictures[RoadClouds]->Bind();
     if (params.flag[1]) {
         for (float j = 0.0f; j < 3.0f; j += 1.0f) {
             const float s = (0.5f + j) * w;
@@ -68,7 +69,7 @@ void RoadEffect::Render()
         }
     }
     gl.EnableBlend(BlendAlpha);
-    road->Bind();
+    pictures[RoadStrip]->Bind();
     glBegin(GL_QUADS);
     glColor4f(a, a, a, a);
     glTexCoord2f(r, 0.0f);
@@ -90,7 +91,7 @@ void RoadEffect::Render()
     const float f =
         static_cast<float>(std::sin(static_cast<double>(static_cast<float>(Rand()) * r)));
     glColor4f(f, f, f, f);
-    gl.DrawFullScreen(carlights);
+    gl.DrawFullScreen(pictures[RoadCarLights]);
     gl.PopMatrix();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "effects/Effect.h"
+#include "script/SceneDescription.h"
 
 class Texture;
 
@@ -18,11 +19,10 @@ public:
     int Update(unsigned dt) override;
     void Restart() override;
     void RenderSkipped() override;
+    int LookUpPictures() override;
 
-    Texture* road = nullptr;
-    Texture* carlights = nullptr;
-    Texture* clouds = nullptr;
-    float roadScroll = 0.0f;  // 0 to 1: wrapped by one subtraction per Update
-    float cloudScroll = 0.0f; // never wrapped
-    float cameraClock = 0.0f; // sway and roll; jumps 0.5 ahead on a jolt
+    Texture* pictures[RoadHandleCount] = {}; // by RoadHandle
+    float roadScroll = 0.0f;                 // 0 to 1: wrapped by one subtraction per Update
+    float cloudScroll = 0.0f;                // never wrapped
+    float cameraClock = 0.0f;                // sway and roll; jumps 0.5 ahead on a jolt
 };

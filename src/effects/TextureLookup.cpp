@@ -1,4 +1,4 @@
-// Texture lookup by name.
+// Picture lookup by the scene's handles.
 #include "effects/TextureLookup.h"
 
 #include "textures/TextureManager.h"
@@ -6,19 +6,22 @@
 #include <cassert>
 #include <cstdio>
 
-int LookUpTextures(const TextureManager* textures, std::initializer_list<TextureSlot> slots)
+int LookUpSceneHandles(const TextureManager* textures, int scene, Texture** table, int size)
 {
     assert(textures && "the demo hands every effect the texture registry before Init");
-    for (const TextureSlot& slot : slots) {
-        Texture* found = textures->Get(slot.name);
+    const EntryList<const char*> handles = DescribeScene(scene).handles;
+    assert(size == handles.count &&
+           "an effect's picture table has one place per handle of its scene's description");
+    for (int i = 0; i < handles.count && i < size; ++i) {
+        Texture* found = textures->Get(handles[i]);
         if (!found) {
             // The run ends with "Initialization failed"; this says why.
             std::fprintf(stderr,
                          "demo: no picture is loaded as \"%s\" (a LoadImage line is missing)\n",
-                         slot.name);
+                         handles[i]);
             return 1;
         }
-        *slot.field = found;
+        table[i] = found;
     }
     return 0;
 }

@@ -1,17 +1,23 @@
-// The texture lookup every effect's Init makes: each name in turn into its
-// field; the first one that is not registered ends the lookup with 1 (the
-// rest are not looked up, and their fields keep what they held).
+// The picture lookup every effect makes, at Init and again after the script
+// is read again: its scene's handles, in the description's order, each into
+// its place in the effect's table. The first one that is not registered ends
+// the lookup with 1 (the rest are not looked up, and their places keep what
+// they held).
 // Does not: load anything: a name not registered stays missing.
 #pragma once
 
-#include <initializer_list>
+#include "script/SceneDescription.h"
+
+#include <cstddef>
 
 class Texture;
 class TextureManager;
 
-struct TextureSlot {
-    const char* name;
-    Texture** field;
-};
+int LookUpSceneHandles(const TextureManager* textures, int scene, Texture** table, int size);
 
-int LookUpTextures(const TextureManager* textures, std::initializer_list<TextureSlot> slots);
+// The same, for a table that has one place per handle of scene.
+template <std::size_t Size>
+int LookUpSceneHandles(const TextureManager* textures, int scene, Texture* (&table)[Size])
+{
+    return LookUpSceneHandles(textures, scene, table, static_cast<int>(Size));
+}

@@ -1,6 +1,8 @@
 // The texts of a new project, and the files every project needs.
 #include "project/NewProjectFiles.h"
 
+#include "script/SceneDescription.h"
+
 const char* const StarterScript = R"(// The timeline of this project.
 //
 // One command a line; "//" starts a comment. A line may start with a time:
@@ -176,9 +178,15 @@ draws your timeline against the music and its sections.
 
 const std::vector<std::string>& FixedProjectFiles()
 {
-    static const std::vector<std::string> files = {
-        "data/png/load.png",        "data/cg/frag_test.cg",   "data/cg/frag_zoom.cg",
-        "data/cg/frag_wave.cg",     "data/cg/frag_invert.cg", "data/cg/frag_wave_invert.cg",
-        "data/cg/frag_contrast.cg", "data/3ds/molecyle.3ds",  "data/3ds/atom.png"};
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> list = {LoadingPicturePath};
+        for (int scene = SceneCount - 1; scene >= 0; --scene)
+            for (const char* path : DescribeScene(scene).files)
+                list.emplace_back(path);
+        // Named inside the model file, as the picture of its material; the
+        // model finds it in its own folder.
+        list.emplace_back("data/3ds/atom.png");
+        return list;
+    }();
     return files;
 }

@@ -8,7 +8,7 @@
 #include "platform/PlatformPng.h"
 #include "platform/PlatformProject.h"
 #include "platform/PlatformVideo.h"
-#include "script/SceneNeeds.h"
+#include "script/SceneDescription.h"
 #include "script/Script.h"
 #include "sound/VelSounds.h"
 #include "textures/TextureManager.h"
@@ -169,7 +169,7 @@ void CheckingHost::LoadMusic(const char* name, const LinePlace& place)
 void CheckingHost::CheckSceneNeeds()
 {
     for (int scene = 0; scene < SceneCount; ++scene)
-        for (const char* handle : SceneHandles(scene))
+        for (const char* handle : DescribeScene(scene).handles)
             if (std::find(handles.begin(), handles.end(), handle) == handles.end()) {
                 std::fprintf(out,
                              "%s:0: Scene %d (%s) needs a picture loaded as \"%s\": no "
@@ -177,28 +177,34 @@ void CheckingHost::CheckSceneNeeds()
                              scriptPath.c_str(), scene, SceneName(scene), handle);
                 ++problems;
             }
-    const auto need = [this](const char* path, const char* who) {
+    const auto need = [this](const char* path, const std::string& who) {
         const std::string file = InProject(path);
         if (files.Readable(file.c_str()))
             return;
         std::fprintf(out, "%s:0: Cannot open %s, which %s\n", scriptPath.c_str(), file.c_str(),
-                     who);
+                     who.c_str());
         ++problems;
     };
     need(LoadingPicturePath, "the loading screen shows");
-    for (const char* program : ProgramFilePaths)
-        need(program, "scene 5 (post-processing) runs");
-    need(ModelFilePath, "scene 2 (molecule) draws");
+    // From the last scene down: the programs before the model.
+    for (int scene = SceneCount - 1; scene >= 0; --scene) {
+        const SceneDescription& description = DescribeScene(scene);
+        const std::string who =
+            "scene " + std::to_string(scene) + " (" + description.name + ") " + description.fileUse;
+        for (const char* path : description.files)
+            need(path, who);
+    }
     // A model read only in part is drawn as far as it was read.
-    if (files.Readable(InProject(ModelFilePath).c_str())) {
+    const char* const modelPath = DescribeScene(SceneMolecule).files[ModelFile];
+    if (files.Readable(InProject(modelPath).c_str())) {
         auto model = std::make_unique<Model3DS>();
-        model->Load(ModelFilePath, nullptr);
+        model->Load(modelPath, nullptr);
         if (model->objectCount > 0 && model->skippedChunks > 0) {
             char message[160];
             std::snprintf(
                 message, sizeof message, ": %d chunk%s skipped: past their parent at offset %zu",
                 model->skippedChunks, model->skippedChunks == 1 ? "" : "s", model->firstSkippedAt);
-            Report({"model file ", InProject(ModelFilePath).c_str(), message}, 0, nullptr, true);
+            Report({"model file ", InProject(modelPath).c_str(), message}, 0, nullptr, true);
         }
     }
     // Readable but short: the run plays on in silence. A warning, not a problem.

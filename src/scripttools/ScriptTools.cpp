@@ -1,7 +1,7 @@
 // Script checking and frame-by-frame tracing, without a window.
 #include "scripttools/ScriptTools.h"
 
-#include "script/Scenes.h"
+#include "script/SceneDescription.h"
 #include "script/Script.h"
 #include "script/ScriptPath.h"
 #include "scripttools/CheckingHost.h"

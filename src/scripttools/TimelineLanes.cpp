@@ -1,5 +1,5 @@
 // A scene's lane in the timeline picture.
-#include "script/Scenes.h"
+#include "script/SceneDescription.h"
 #include "scripttools/TimelineModel.h"
 #include "scripttools/TimelinePaint.h"
 #include "scripttools/TimelineScale.h"

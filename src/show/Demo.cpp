@@ -5,7 +5,7 @@
 #include "effects/Random.h"
 #include "platform/PlatformAudioDecode.h"
 #include "platform/PlatformProject.h"
-#include "script/SceneNeeds.h"
+#include "script/SceneDescription.h"
 #include "show/Globals.h"
 #include "show/LoadingScreen.h"
 #include "sound/VelSounds.h"
@@ -56,7 +56,7 @@ int Demo::Init()
     // once: the first effect that misses one stops the run, and a script
     // should not have to be fixed one handle a run.
     for (int scene = 0; scene < effectCount && scene < SceneCount; ++scene)
-        for (const char* handle : SceneHandles(scene))
+        for (const char* handle : DescribeScene(scene).handles)
             if (!textures.Get(handle))
                 std::fprintf(stderr, "demo: scene %d (%s) needs a picture loaded as \"%s\"\n",
                              scene, SceneName(scene), handle);
@@ -186,6 +186,10 @@ bool Demo::Reload(std::string& problems)
     host.KeepLoaded(false);
     if (!loaded)
         problems = std::string(scriptPath) + ":0: The script changed while it was read again\n";
+    // A handle may name a new file now. None can be missing: every one was
+    // found at start, and the registry forgets no name.
+    for (int i = 0; i < effectCount; ++i)
+        effects[i]->LookUpPictures();
     hasEndBound = false;
     if (!endText.empty()) {
         endBound = script.ParseTime(endText);

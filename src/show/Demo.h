@@ -74,7 +74,8 @@ public:
     // Reads the script file again, which the caller has checked first (a
     // script that fails to load halfway leaves a message in problems).
     // Pictures, clips and music already loaded from the same files are kept,
-    // and the new timeline goes on from the time the old one had reached.
+    // a handle given a new file is drawn from it, and the new timeline goes
+    // on from the time the old one had reached.
     bool Reload(std::string& problems);
     // Holds the timeline and the music (frames still draw), or lets them go.
     void SetPaused(bool paused);

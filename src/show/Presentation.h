@@ -12,7 +12,7 @@
 #include "effects/PostProcessEffect.h"
 #include "effects/PupilEffect.h"
 #include "effects/RoadEffect.h"
-#include "script/Scenes.h"
+#include "script/SceneDescription.h"
 #include "show/Demo.h"
 
 struct Presentation {

@@ -11,6 +11,7 @@
 #include "authoring/Editor.h"
 #include "effects/Random.h"
 #include "gl/GLWindow.h"
+#include "script/SceneDescription.h"
 #include "show/Demo.h"
 #include "show/Globals.h"
 #include "show/Keyboard.h"
@@ -84,9 +85,9 @@ protected:
             n.insert(n.end(), b.lng, b.lng + ParamsLngSlots);
             n.insert(n.end(), b.flag, b.flag + ParamsFlagSlots);
         }
-        n.insert(n.end(),
-                 {fx->road.roadScroll, fx->road.cameraClock, fx->particles.clock, fx->pupil.jitter,
-                  fx->pupil.handClip->position, static_cast<double>(demo->Timeline().Now())});
+        n.insert(n.end(), {fx->road.roadScroll, fx->road.cameraClock, fx->particles.clock,
+                           fx->pupil.jitter, fx->pupil.pictures[MontageHandClip]->position,
+                           static_cast<double>(demo->Timeline().Now())});
         return n;
     }
 
@@ -107,6 +108,28 @@ TEST_F(EditorTest, AReloadKeepsTheTimeAndSwapsTheEvents)
     EXPECT_GT(demo->Timeline().Now() + 17, before);
     EXPECT_EQ(demo->Timeline().Params(3)->lng[1], 7);
     EXPECT_EQ(demo->Textures().Get("eye"), eye); // kept, not read again
+}
+
+// A handle pointed at another file in the saved script is drawn from that
+// file after the reload; the others keep their pictures.
+TEST_F(EditorTest, AReloadDrawsAHandleFromItsNewFile)
+{
+    Frames(10);
+    Texture* const* const pictures = fx->pupil.pictures;
+    Texture* const oldEye = pictures[MontageEye];
+    Texture* const pupil = pictures[MontagePupil];
+    ASSERT_EQ(oldEye, demo->Textures().Get("eye"));
+    std::string assets = Assets();
+    const size_t at = assets.find("LoadImage eye png/eye.png");
+    ASSERT_NE(at, std::string::npos) << "data/script.txt loads the eye elsewhere";
+    assets.replace(at, std::string("LoadImage eye png/eye.png").size(),
+                   "LoadImage eye png/pupil.png");
+    Save(assets + Timeline);
+    ASSERT_TRUE(editor->Reload()) << editor->Problems();
+    EXPECT_NE(demo->Textures().Get("eye"), oldEye);
+    EXPECT_EQ(pictures[MontageEye], demo->Textures().Get("eye"));
+    EXPECT_EQ(pictures[MontagePupil], pupil);
+    EXPECT_EQ(fx->road.pictures[RoadStrip], demo->Textures().Get("road"));
 }
 
 TEST_F(EditorTest, ABrokenSaveKeepsTheOldTimelineAndNamesTheLine)
@@ -144,7 +167,8 @@ TEST_F(EditorTest, AJumpLandsWhereTheFastForwardDoes)
     EXPECT_EQ(freshFx.road.cameraClock, fx->road.cameraClock);
     EXPECT_EQ(freshFx.particles.clock, fx->particles.clock);
     EXPECT_EQ(freshFx.pupil.jitter, fx->pupil.jitter);
-    EXPECT_EQ(freshFx.pupil.handClip->position, fx->pupil.handClip->position);
+    EXPECT_EQ(freshFx.pupil.pictures[MontageHandClip]->position,
+              fx->pupil.pictures[MontageHandClip]->position);
     for (int scene = 0; scene < 6; ++scene)
         for (int i = 0; i < ParamsDblSlots; ++i)
             EXPECT_EQ(fresh.Timeline().Params(scene)->dbl[i], jumped[scene * 27 + i]);

@@ -9,6 +9,7 @@
 #include "effects/Random.h"
 #include "effects/RoadEffect.h"
 #include "gl/GLWindow.h"
+#include "script/SceneDescription.h"
 #include "textures/TextureManager.h"
 
 #include <cmath>
@@ -57,15 +58,16 @@ protected:
     void SetUp() override
     {
         EffectPixelTest::SetUp();
-        const char* const black[] = {"pupil",    "avi_lungs", "avi_hand", "avi_hand2", "avi_eyes",
-                                     "avi_face", "avi_face2", "noise",    "tv"};
-        for (const char* name : black)
-            Picture(name, 4, 4, {0, 0, 0});
-        Picture("eye", 8, 8, {200, 0, 0});
-        const char* const captions[] = {"text_0", "text_1", "text_2", "text_greets", "text_3",
-                                        "doll1",  "doll2",  "doll3",  "doll4",       "text_orlan"};
-        for (const char* name : captions)
-            Picture(name, 160, 80, {255, 255, 255});
+        // A red eye, white captions, everything else black.
+        const EntryList<const char*> handles = DescribeScene(SceneEyeMontage).handles;
+        for (int i = 0; i < handles.count; ++i) {
+            if (i == MontageEye)
+                Picture(handles[i], 8, 8, {200, 0, 0});
+            else if (i >= MontageCaption0)
+                Picture(handles[i], 160, 80, {255, 255, 255});
+            else
+                Picture(handles[i], 4, 4, {0, 0, 0});
+        }
         pupil = Make<PupilEffect>();
         pupil->params.dbl[0] = 1.0; // grey of the layers
         pupil->params.dbl[1] = 1.0; // caption brightness

@@ -7,6 +7,7 @@
 
 #include "effects/Random.h"
 #include "gl/GLWindow.h"
+#include "script/SceneDescription.h"
 #include "show/Demo.h"
 #include "show/Presentation.h"
 #include "textures/TextureManager.h"
@@ -55,15 +56,16 @@ struct State {
             s.numbers.insert(s.numbers.end(), block.flag, block.flag + ParamsFlagSlots);
         }
         const Model3DS& model = fx.molecule.model;
-        s.numbers.insert(
-            s.numbers.end(),
-            {fx.road.roadScroll, fx.road.cloudScroll, fx.road.cameraClock, fx.particles.clock,
-             fx.pupil.jitter, fx.postProcess.phase,
-             static_cast<double>(fx.postProcess.invertToggle),
-             static_cast<double>(fx.postProcess.currentProgram), model.rotation[0],
-             model.rotation[1], model.rotation[2], model.position[2], fx.pupil.handClip->position,
-             static_cast<double>(fx.pupil.handClip->playMode), fx.pupil.faceClip2->position,
-             static_cast<double>(demo.Timeline().Now())});
+        s.numbers.insert(s.numbers.end(),
+                         {fx.road.roadScroll, fx.road.cloudScroll, fx.road.cameraClock,
+                          fx.particles.clock, fx.pupil.jitter, fx.postProcess.phase,
+                          static_cast<double>(fx.postProcess.invertToggle),
+                          static_cast<double>(fx.postProcess.currentProgram), model.rotation[0],
+                          model.rotation[1], model.rotation[2], model.position[2],
+                          fx.pupil.pictures[MontageHandClip]->position,
+                          static_cast<double>(fx.pupil.pictures[MontageHandClip]->playMode),
+                          fx.pupil.pictures[MontageFaceClip2]->position,
+                          static_cast<double>(demo.Timeline().Now())});
         return s;
     }
 };
@@ -126,13 +128,9 @@ TEST(FastForward, ReachesTheStateAndPictureOfARunFromTheStart)
 TEST(FastForward, UndrawnFramesDrawTheRandomNumbersOfDrawnOnes)
 {
     TextureManager registry{MakeGLTextureFactory(ShowError)};
-    const char* const names[] = {
-        "particle",  "particle2", "road",      "carlights",  "clouds",      "eye",      "pupil",
-        "tv",        "noise",     "avi_lungs", "avi_hand",   "avi_hand2",   "avi_eyes", "avi_face",
-        "avi_face2", "text_0",    "text_1",    "text_2",     "text_greets", "text_3",   "doll1",
-        "doll2",     "doll3",     "doll4",     "text_orlan", "metal"};
-    for (const char* name : names)
-        registry.CreateColorTexture(name, 50, 50, 50);
+    for (int scene = 0; scene < SceneCount; ++scene)
+        for (const char* name : DescribeScene(scene).handles)
+            registry.CreateColorTexture(name, 50, 50, 50);
     Presentation fx;
     Effect* const effects[] = {&fx.background, &fx.road,      &fx.molecule,
                                &fx.pupil,      &fx.particles, &fx.postProcess};

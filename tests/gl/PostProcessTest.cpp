@@ -8,6 +8,7 @@
 #include "effects/PostProcessEffect.h"
 #include "gl/CgShader.h"
 #include "gl/GLWindow.h"
+#include "script/SceneDescription.h"
 #include "textures/TextureManager.h"
 
 #include <cstdio>
@@ -61,7 +62,7 @@ void ExpectNear(Rgb seen, Rgb expected, int tolerance, const char* what)
 TEST_F(PostProcessTest, AllSixProgramsCompile)
 {
     for (int k = 0; k < PostProcessEffect::ProgramCount; ++k)
-        EXPECT_EQ(pass->programIndex[k], k) << PostProcessEffect::ProgramFiles[k];
+        EXPECT_EQ(pass->programIndex[k], k) << DescribeScene(ScenePostProcess).files[k];
     EXPECT_EQ(pass->shader.numPrograms, 6);
     EXPECT_NE(pass->phaseParams[2].location, -1); // the wave uses its phase
 }

@@ -3,7 +3,7 @@
 #include "app/Options.h"
 #include "app/ProjectSetup.h"
 #include "platform/PlatformPng.h"
-#include "script/SceneNeeds.h"
+#include "script/SceneDescription.h"
 #include "scripttools/ScriptTools.h"
 #include "unit/StreamText.h"
 
@@ -110,7 +110,7 @@ TEST(CheckTool, CleanScriptAndSoundAssetsPass)
                        " 125 4\n=0 Set scene.0.RUN\n" + "End =100\n"; // as long as the music
     // Every handle the scenes look up, so that all of them can start.
     for (int scene = 0; scene < SceneCount; ++scene)
-        for (const char* handle : SceneHandles(scene))
+        for (const char* handle : DescribeScene(scene).handles)
             text += std::string("LoadImage ") + handle + " " + picture + "\n";
     const Output r = RunTool({"--check", WriteTestFile("clean.txt", text)});
     EXPECT_EQ(r.status, 0);
@@ -125,7 +125,7 @@ TEST(CheckTool, WarningsFailOnlyAStrictCheck)
     ASSERT_TRUE(PlatformWritePng(picture.c_str(), 2, 2, pixels));
     std::string text = "=0 Set scene.0.bool.1 True\n";
     for (int scene = 0; scene < SceneCount; ++scene)
-        for (const char* handle : SceneHandles(scene))
+        for (const char* handle : DescribeScene(scene).handles)
             text += std::string("LoadImage ") + handle + " " + picture + "\n";
     const std::string path = WriteTestFile("warned.txt", text);
     const std::string warning = path +
@@ -152,7 +152,7 @@ TEST(CheckTool, EveryMissingHandleAndFixedFileIsNamedAtOnce)
     ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
     std::string text;
     for (int scene = 0; scene < SceneCount; ++scene)
-        for (const char* handle : SceneHandles(scene))
+        for (const char* handle : DescribeScene(scene).handles)
             if (std::string(handle) != "eye" && std::string(handle) != "metal")
                 text += std::string("LoadImage ") + handle + " " + picture + "\n";
     std::FILE* file = std::fopen((folder + "/script.txt").c_str(), "w");

@@ -1,5 +1,7 @@
-// Every effect's Init needs exactly the textures its layer draws with, and
-// keeps each one in its own named field.
+// Every effect looks up exactly its scene's described handles, in their
+// order, each into its own place; the first one missing ends Init with the
+// rest not looked up; and a lookup after the script is read again takes the
+// picture a handle now names.
 #include "FakeTextures.h"
 
 #include "effects/BackgroundEffect.h"
@@ -8,94 +10,106 @@
 #include "effects/PostProcessEffect.h"
 #include "effects/PupilEffect.h"
 #include "effects/RoadEffect.h"
+#include "script/SceneDescription.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
-template <class Layer> int InitWith(const std::vector<std::string>& names)
+// A registry with every handle of scene but the one at missing (-1: none),
+// each loaded from "HANDLE.png".
+std::unique_ptr<TextureManager> RegistryFor(int scene, int missing)
 {
     auto registry = MakeFakeRegistry();
-    for (const std::string& name : names)
-        registry->CreateColorTexture(name.c_str(), 10, 20, 30);
-    auto layer = std::make_unique<Layer>();
-    layer->textures = registry.get();
-    return layer->Init();
+    const EntryList<const char*> handles = DescribeScene(scene).handles;
+    for (int i = 0; i < handles.count; ++i)
+        if (i != missing)
+            registry->LoadTexture(handles[i], (std::string(handles[i]) + ".png").c_str());
+    return registry;
 }
 
-// Init succeeds with all the names and fails with any one of them missing.
-template <class Layer> void ExpectNeeds(const std::vector<std::string>& names)
+// completes: whether Init gets past the lookup without GL (the post pass
+// then makes GL objects, which is a GL test's business).
+template <class Layer> void ExpectLooksUpItsHandles(int scene, bool completes)
 {
-    EXPECT_EQ(InitWith<Layer>(names), 0);
-    for (size_t i = 0; i < names.size(); ++i) {
-        std::vector<std::string> fewer = names;
-        fewer.erase(fewer.begin() + static_cast<long>(i));
-        EXPECT_EQ(InitWith<Layer>(fewer), 1) << "without " << names[i];
+    const EntryList<const char*> handles = DescribeScene(scene).handles;
+    ASSERT_GT(handles.count, 0) << SceneName(scene);
+    if (completes) {
+        auto registry = RegistryFor(scene, -1);
+        auto layer = std::make_unique<Layer>();
+        layer->textures = registry.get();
+        ASSERT_EQ(layer->Init(), 0) << SceneName(scene);
+        ASSERT_EQ(std::size(layer->pictures), static_cast<size_t>(handles.count));
+        for (int i = 0; i < handles.count; ++i)
+            EXPECT_EQ(AsFake(layer->pictures[i])->path, std::string(handles[i]) + ".png")
+                << SceneName(scene) << " place " << i;
+    }
+    for (int missing = 0; missing < handles.count; ++missing) {
+        auto registry = RegistryFor(scene, missing);
+        auto layer = std::make_unique<Layer>();
+        layer->textures = registry.get();
+        EXPECT_EQ(layer->Init(), 1) << SceneName(scene) << " without " << handles[missing];
+        for (int i = 0; i < handles.count; ++i)
+            EXPECT_EQ(layer->pictures[i] != nullptr, i < missing)
+                << SceneName(scene) << " without " << handles[missing] << ", place " << i;
     }
 }
 
-TEST(EffectInit, EachLayerNeedsItsTextures)
-{
-    EXPECT_EQ(InitWith<BackgroundEffect>({}), 0);
-    ExpectNeeds<RoadEffect>({"road", "carlights", "clouds"});
-    ExpectNeeds<MoleculeEffect>({"metal"});
-    ExpectNeeds<PupilEffect>({"eye",      "pupil",     "tv",       "noise",       "avi_lungs",
-                              "avi_hand", "avi_hand2", "avi_eyes", "avi_face",    "avi_face2",
-                              "text_0",   "text_1",    "text_2",   "text_greets", "text_3",
-                              "doll1",    "doll2",     "doll3",    "doll4",       "text_orlan"});
-    ExpectNeeds<ParticleEffect>({"particle", "particle2"});
-    // With "noise" found, the pass goes on to make GL objects: that half is a GL test.
-    EXPECT_EQ(InitWith<PostProcessEffect>({"metal"}), 1);
-    // Names are compared byte by byte.
-    EXPECT_EQ(InitWith<MoleculeEffect>({"Metal"}), 1);
-}
-
-// Each name lands in the field that draws it; a mix-up of two would swap layers.
-TEST(EffectInit, NamesLandInTheirFields)
+TEST(EffectInit, EachEffectLooksUpItsScenesHandlesInOrder)
 {
     auto registry = MakeFakeRegistry();
-    const char* const names[] = {"eye",      "pupil",     "tv",       "noise",       "avi_lungs",
-                                 "avi_hand", "avi_hand2", "avi_eyes", "avi_face",    "avi_face2",
-                                 "text_0",   "text_1",    "text_2",   "text_greets", "text_3",
-                                 "doll1",    "doll2",     "doll3",    "doll4",       "text_orlan",
-                                 "road",     "carlights", "clouds",   "particle",    "particle2"};
-    for (const char* name : names)
-        registry->LoadTexture(name, (std::string(name) + ".png").c_str());
-    const auto pathOf = [](Texture* texture) { return AsFake(texture)->path; };
+    BackgroundEffect background;
+    background.textures = registry.get();
+    EXPECT_EQ(background.Init(), 0);
+    EXPECT_EQ(DescribeScene(SceneBackground).handles.count, 0);
 
-    auto pupil = std::make_unique<PupilEffect>();
-    pupil->textures = registry.get();
-    ASSERT_EQ(pupil->Init(), 0);
-    EXPECT_EQ(pathOf(pupil->eye), "eye.png");
-    EXPECT_EQ(pathOf(pupil->pupil), "pupil.png");
-    EXPECT_EQ(pathOf(pupil->tv), "tv.png");
-    EXPECT_EQ(pathOf(pupil->noise), "noise.png");
-    EXPECT_EQ(pathOf(pupil->lungsClip), "avi_lungs.png");
-    EXPECT_EQ(pathOf(pupil->handClip), "avi_hand.png");
-    EXPECT_EQ(pathOf(pupil->handClip2), "avi_hand2.png");
-    EXPECT_EQ(pathOf(pupil->eyesClip), "avi_eyes.png");
-    EXPECT_EQ(pathOf(pupil->faceClip), "avi_face.png");
-    EXPECT_EQ(pathOf(pupil->faceClip2), "avi_face2.png");
-    const char* const captions[] = {"text_0", "text_1", "text_2", "text_greets", "text_3",
-                                    "doll1",  "doll2",  "doll3",  "doll4",       "text_orlan"};
-    for (int i = 0; i < PupilEffect::CaptionCount; ++i)
-        EXPECT_EQ(pathOf(pupil->captions[i]), std::string(captions[i]) + ".png") << i;
+    ExpectLooksUpItsHandles<RoadEffect>(SceneRoad, true);
+    ExpectLooksUpItsHandles<MoleculeEffect>(SceneMolecule, true);
+    ExpectLooksUpItsHandles<PupilEffect>(SceneEyeMontage, true);
+    ExpectLooksUpItsHandles<ParticleEffect>(SceneParticles, true);
+    ExpectLooksUpItsHandles<PostProcessEffect>(ScenePostProcess, false);
+}
 
-    auto road = std::make_unique<RoadEffect>();
-    road->textures = registry.get();
-    ASSERT_EQ(road->Init(), 0);
-    EXPECT_EQ(pathOf(road->road), "road.png");
-    EXPECT_EQ(pathOf(road->carlights), "carlights.png");
-    EXPECT_EQ(pathOf(road->clouds), "clouds.png");
+// Names are compared byte by byte.
+TEST(EffectInit, AHandleDiffersByCase)
+{
+    auto registry = MakeFakeRegistry();
+    registry->LoadTexture("Metal", "metal.png");
+    MoleculeEffect molecule;
+    molecule.textures = registry.get();
+    EXPECT_EQ(molecule.Init(), 1);
+}
 
-    auto particles = std::make_unique<ParticleEffect>();
-    particles->textures = registry.get();
-    ASSERT_EQ(particles->Init(), 0);
-    EXPECT_EQ(pathOf(particles->particle), "particle.png");
-    EXPECT_EQ(pathOf(particles->particle2), "particle2.png");
+// A handle that a script read again gives a new file: the lookup after the
+// reading takes the new picture in that place and leaves the others.
+template <class Layer> void ExpectTakesRenamedPictures(int scene)
+{
+    const EntryList<const char*> handles = DescribeScene(scene).handles;
+    for (int renamed = 0; renamed < handles.count; ++renamed) {
+        auto registry = RegistryFor(scene, -1);
+        auto layer = std::make_unique<Layer>();
+        layer->textures = registry.get();
+        ASSERT_EQ(layer->Init(), 0);
+        Texture* const before = layer->pictures[renamed];
+        ASSERT_TRUE(registry->LoadTexture(handles[renamed], "new.png"));
+        EXPECT_EQ(layer->pictures[renamed], before) << "nothing is looked up unasked";
+        EXPECT_EQ(layer->LookUpPictures(), 0);
+        for (int i = 0; i < handles.count; ++i)
+            EXPECT_EQ(AsFake(layer->pictures[i])->path,
+                      i == renamed ? "new.png" : std::string(handles[i]) + ".png")
+                << SceneName(scene) << " with " << handles[renamed] << " renamed, place " << i;
+    }
+}
+
+TEST(EffectInit, ALookUpAfterAReadingTakesTheNewPicture)
+{
+    ExpectTakesRenamedPictures<RoadEffect>(SceneRoad);
+    ExpectTakesRenamedPictures<MoleculeEffect>(SceneMolecule);
+    ExpectTakesRenamedPictures<PupilEffect>(SceneEyeMontage);
+    ExpectTakesRenamedPictures<ParticleEffect>(SceneParticles);
 }
 
 } // namespace

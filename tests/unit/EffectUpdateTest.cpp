@@ -7,6 +7,7 @@
 #include "effects/PupilEffect.h"
 #include "effects/Random.h"
 #include "effects/RoadEffect.h"
+#include "script/SceneDescription.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -81,11 +82,7 @@ struct PupilUnderTest {
 
     PupilUnderTest()
     {
-        const char* const names[] = {
-            "eye",      "pupil",    "tv",        "noise",  "avi_lungs", "avi_hand",  "avi_hand2",
-            "avi_eyes", "avi_face", "avi_face2", "text_0", "text_1",    "text_2",    "text_greets",
-            "text_3",   "doll1",    "doll2",     "doll3",  "doll4",     "text_orlan"};
-        for (const char* name : names)
+        for (const char* name : DescribeScene(SceneEyeMontage).handles)
             registry->LoadTexture(name, "x.png");
         effect->textures = registry.get();
         EXPECT_EQ(effect->Init(), 0);
@@ -162,8 +159,10 @@ TEST(PupilUpdate, StillsAndClipsWithoutFramesAreNeverAdvanced)
 TEST(PupilUpdate, MovesAllSixClipsEveryFrame)
 {
     PupilUnderTest pupil;
-    Texture* clips[] = {pupil.effect->handClip, pupil.effect->handClip2, pupil.effect->lungsClip,
-                        pupil.effect->eyesClip, pupil.effect->faceClip,  pupil.effect->faceClip2};
+    Texture* const* const pictures = pupil.effect->pictures;
+    Texture* clips[] = {pictures[MontageHandClip],  pictures[MontageHandClip2],
+                        pictures[MontageLungsClip], pictures[MontageEyesClip],
+                        pictures[MontageFaceClip],  pictures[MontageFaceClip2]};
     for (int i = 0; i < 6; ++i) {
         clips[i]->frameCount = 50;
         clips[i]->msPerFrame = 10.0f * static_cast<float>(i + 1);
@@ -173,7 +172,7 @@ TEST(PupilUpdate, MovesAllSixClipsEveryFrame)
     pupil.effect->Update(60);
     for (int i = 0; i < 6; ++i)
         EXPECT_FLOAT_EQ(clips[i]->position, 6.0f / static_cast<float>(i + 1)) << i;
-    EXPECT_EQ(pupil.effect->eye->position, 0.0f); // not a clip of the montage
+    EXPECT_EQ(pictures[MontageEye]->position, 0.0f); // not a clip of the montage
 }
 
 } // namespace

@@ -272,16 +272,16 @@ TEST(SlotPanelModel, ShowsWhatTraceShowsFrameByFrameAndMarksEachChange)
             ASSERT_EQ(block.size(), 27u) << line;
             const SceneReading& reading = panel.Scene(scene);
             EXPECT_EQ(reading.running, block[ParamsDblSlots + ParamsLngSlots] != 0) << line;
-            const SceneSlotList list = SceneSlots(scene);
-            for (int i = 0; i < list.count; ++i) {
-                const double traced = TracedSlot(block, list.slots[i]);
+            const EntryList<SceneSlot> slots = DescribeScene(scene).slots;
+            for (int i = 0; i < slots.count; ++i) {
+                const double traced = TracedSlot(block, slots[i]);
                 // The trace prints each double so that it reads back the same.
                 EXPECT_EQ(reading.slots[i].value, traced)
-                    << "scene " << scene << " " << list.slots[i].name << " in " << line;
-                const bool changed = !previous[scene].empty() &&
-                                     TracedSlot(previous[scene], list.slots[i]) != traced;
+                    << "scene " << scene << " " << slots[i].name << " in " << line;
+                const bool changed =
+                    !previous[scene].empty() && TracedSlot(previous[scene], slots[i]) != traced;
                 EXPECT_EQ(reading.slots[i].changed, changed)
-                    << "scene " << scene << " " << list.slots[i].name << " in " << line;
+                    << "scene " << scene << " " << slots[i].name << " in " << line;
                 marks += reading.slots[i].changed;
             }
             previous[scene] = block;

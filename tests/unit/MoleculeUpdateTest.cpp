@@ -4,6 +4,7 @@
 
 #include "effects/MoleculeEffect.h"
 #include "effects/Random.h"
+#include "script/SceneDescription.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(MoleculeUpdate, NormalsFollowBoolOne)
 
 TEST(MoleculeInit, ReadsTheModelThenNeedsMetal)
 {
-    std::FILE* file = std::fopen(MoleculeEffect::ModelPath, "rb");
+    std::FILE* file = std::fopen(DescribeScene(SceneMolecule).files[ModelFile], "rb");
     if (!file)
         GTEST_SKIP() << "the generated model is missing (build first)";
     std::fclose(file);

@@ -1,10 +1,9 @@
 // demo --new: what it refuses, what a failed write leaves (nothing), and a
 // made project that checks cleanly and holds every file the scenes read.
 #include "project/NewProject.h"
-#include "effects/MoleculeEffect.h"
-#include "effects/PostProcessEffect.h"
 #include "platform/PlatformProject.h"
 #include "project/ProjectLocation.h"
+#include "script/SceneDescription.h"
 #include "scripttools/MusicSections.h"
 #include "scripttools/ScriptTools.h"
 #include "unit/StreamText.h"
@@ -142,11 +141,11 @@ TEST_F(NewProject, AMadeProjectChecksCleanlyAndHoldsWhatTheScenesRead)
     SetProjectFolder("");
 
     // Files the scenes read at start whatever the script says.
-    for (const char* program : PostProcessEffect::ProgramFiles)
-        EXPECT_TRUE(fs::is_regular_file(dir + "/" + program)) << program;
-    EXPECT_TRUE(fs::is_regular_file(dir + "/" + MoleculeEffect::ModelPath));
+    for (int scene = 0; scene < SceneCount; ++scene)
+        for (const char* path : DescribeScene(scene).files)
+            EXPECT_TRUE(fs::is_regular_file(dir + "/" + path)) << path;
     EXPECT_TRUE(fs::is_regular_file(dir + "/data/3ds/atom.png"));
-    EXPECT_TRUE(fs::is_regular_file(dir + "/data/png/load.png"));
+    EXPECT_TRUE(fs::is_regular_file(dir + "/" + LoadingPicturePath));
 
     // The timeline picture finds the music's sections beside it.
     const MusicSections sections = ReadMusicSections(dir + "/data/music/starter.ogg", 2000, 32000);
