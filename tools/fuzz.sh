@@ -48,15 +48,15 @@ configure() {
       sources=(tests/fuzz/ScriptFuzz.cpp src/script/*.cpp src/scripttools/CheckingHost.cpp
                src/platform/PlatformPath.cpp src/platform/PlatformProject.cpp
                src/model/Model3DS.cpp src/model/Model3DSReader.cpp
-               src/model/ModelBuffers.cpp src/platform/PlatformContext.cpp
+               src/model/ModelBuffers.cpp src/display/PlatformContext.cpp
                src/scripttools/FileProbe.cpp src/scripttools/MemoryFileProbe.cpp
                src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp
-               src/sound/VelSounds.cpp src/platform/PlatformAudio.cpp src/platform/PlatformPng.cpp
-               src/platform/PlatformVideo.cpp src/platform/PlatformAudioDecode.cpp)
+               src/sound/VelSounds.cpp src/audio/PlatformAudio.cpp src/decoding/PlatformPng.cpp
+               src/decoding/PlatformVideo.cpp src/decoding/PlatformAudioDecode.cpp)
       headers=(src/script/*.h src/model/*.h src/scripttools/CheckingHost.h src/scripttools/FileProbe.h
                src/platform/PlatformFileKind.h
                src/scripttools/MemoryFileProbe.h src/textures/*.h src/sound/*.h
-               src/platform/*.h)
+               src/platform/*.h src/display/PlatformContext.h src/audio/*.h src/decoding/*.h)
       headers+=(tests/fuzz/ScriptUntraced.txt)
       packages="sdl2 SDL2_mixer epoxy libpng libavformat libavcodec libswscale libswresample libavutil"
       read -r -a flags <<<"-fsanitize-coverage-ignorelist=tests/fuzz/ScriptUntraced.txt $(pkg-config --cflags $packages)"
@@ -70,21 +70,21 @@ configure() {
       # The model's GL buffers are compiled in, and stay unfilled: there is
       # no context.
       sources=(tests/fuzz/Model3dsFuzz.cpp src/model/Model3DS.cpp src/model/Model3DSReader.cpp
-               src/model/ModelBuffers.cpp src/platform/PlatformContext.cpp
+               src/model/ModelBuffers.cpp src/display/PlatformContext.cpp
                src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp src/platform/PlatformProject.cpp)
-      headers=(src/model/*.h src/textures/*.h src/platform/PlatformContext.h tests/unit/FakeTextures.h)
+      headers=(src/model/*.h src/textures/*.h src/display/PlatformContext.h tests/unit/FakeTextures.h)
       read -r -a flags <<<"$(pkg-config --cflags sdl2 epoxy)"
       read -r -a libs <<<"$(pkg-config --libs sdl2 epoxy)" ;;
     png)
       # DEMO_FUZZING: the reader ignores checksums, as random bytes lack them.
-      sources=(tests/fuzz/PngFuzz.cpp src/platform/PlatformPng.cpp)
-      headers=(src/platform/PlatformPng.h)
+      sources=(tests/fuzz/PngFuzz.cpp src/decoding/PlatformPng.cpp)
+      headers=(src/decoding/PlatformPng.h)
       read -r -a flags <<<"-DDEMO_FUZZING $(pkg-config --cflags libpng)"
       read -r -a libs <<<"$(pkg-config --libs libpng)" ;;
     video)
       # DEMO_FUZZING: shorter deadlines, so that one input stays within a second.
-      sources=(tests/fuzz/VideoFuzz.cpp src/platform/PlatformVideo.cpp)
-      headers=(src/platform/PlatformVideo.h)
+      sources=(tests/fuzz/VideoFuzz.cpp src/decoding/PlatformVideo.cpp)
+      headers=(src/decoding/PlatformVideo.h)
       local ffmpeg=(libavformat libavcodec libswscale libavutil)
       read -r -a flags <<<"-DDEMO_FUZZING $(pkg-config --cflags "${ffmpeg[@]}")"
       read -r -a libs <<<"$(pkg-config --libs "${ffmpeg[@]}")" ;;

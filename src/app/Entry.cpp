@@ -3,11 +3,11 @@
 
 #include "app/Options.h"
 #include "authoring/Editor.h"
+#include "display/PlatformMessageBox.h"
+#include "display/PlatformWindow.h"
 #include "gl/GLWindow.h"
 #include "output/FrameRecorder.h"
 #include "output/FrameStats.h"
-#include "platform/PlatformMessageBox.h"
-#include "platform/PlatformWindow.h"
 #include "show/Demo.h"
 #include "show/Globals.h"
 #include "show/Presentation.h"

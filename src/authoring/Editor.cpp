@@ -2,9 +2,9 @@
 #include "authoring/Editor.h"
 
 #include "authoring/SlotPanel.h"
+#include "display/PlatformClock.h"
 #include "gl/GLWindow.h"
-#include "platform/PlatformClock.h"
-#include "platform/PlatformOverlay.h"
+#include "overlay/PlatformOverlay.h"
 #include "scripttools/DryReading.h"
 #include "show/Demo.h"
 #include "show/Globals.h"

@@ -11,7 +11,7 @@
 
 #include "authoring/StripScale.h"
 #include "authoring/StripWave.h"
-#include "platform/PlatformOverlay.h"
+#include "overlay/PlatformOverlay.h"
 
 struct ImDrawList;
 struct TimelineSource;

@@ -1,8 +1,8 @@
 // Fragment programs by index.
 #include "gl/CgShader.h"
 
+#include "display/PlatformShader.h"
 #include "platform/PlatformProject.h"
-#include "platform/PlatformShader.h"
 
 #include <cstdio>
 

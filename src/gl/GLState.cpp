@@ -1,8 +1,8 @@
 // GL render helpers.
 #include "gl/GLState.h"
 
+#include "display/PlatformWindow.h"
 #include "gl/GLWindow.h"
-#include "platform/PlatformWindow.h"
 #include "textures/Texture.h"
 
 #include <cassert>

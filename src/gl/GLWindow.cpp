@@ -1,7 +1,7 @@
 // Window creation and teardown in the order the rest of the system relies on.
 #include "gl/GLWindow.h"
 
-#include "platform/PlatformMessageBox.h"
+#include "display/PlatformMessageBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,8 +82,9 @@ void GLWindow::Teardown()
         window = nullptr;
     }
     if (videoStarted) {
-        if (!PlatformVideoStop())
-            ShutdownBox("Could not unregister class.");
+        // Stopping the video subsystem cannot fail here: there is no window
+        // class whose unregistering could.
+        PlatformVideoStop();
         videoStarted = false;
     }
 }

@@ -4,9 +4,9 @@
 // Does not: set projections (GLState does) or pump messages (the run loop does).
 #pragma once
 
+#include "display/PlatformWindow.h"
 #include "gl/FrameFence.h"
 #include "gl/WindowSettings.h"
-#include "platform/PlatformWindow.h"
 
 class GLWindow {
 public:

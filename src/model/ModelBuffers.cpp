@@ -1,7 +1,7 @@
 // GL buffer objects for a model's arrays, filled once.
 #include "model/ModelBuffers.h"
 
-#include "platform/PlatformContext.h"
+#include "display/PlatformContext.h"
 
 #include <cassert>
 #include <epoxy/gl.h>

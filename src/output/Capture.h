@@ -7,7 +7,7 @@
 // Does not: read the command line (the caller fills the request).
 #pragma once
 
-#include "platform/PlatformVideoWriter.h"
+#include "encoding/PlatformVideoWriter.h"
 #include "script/ScriptPath.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 // Frames to PNG files.
 #include "output/FrameRecorder.h"
 
+#include "decoding/PlatformPng.h"
 #include "gl/GLWindow.h"
-#include "platform/PlatformPng.h"
 #include "show/Globals.h"
 
 #include <cerrno>

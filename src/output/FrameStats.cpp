@@ -1,7 +1,7 @@
 // Frame-time statistics.
 #include "output/FrameStats.h"
 
-#include "platform/PlatformClock.h"
+#include "display/PlatformClock.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // Checks instead of loads, prints instead of boxes.
 #include "scripttools/CheckingHost.h"
 
+#include "audio/PlatformAudio.h"
+#include "decoding/PlatformAudioDecode.h"
+#include "decoding/PlatformPng.h"
+#include "decoding/PlatformVideo.h"
 #include "model/Model3DS.h"
-#include "platform/PlatformAudio.h"
-#include "platform/PlatformAudioDecode.h"
 #include "platform/PlatformPath.h"
-#include "platform/PlatformPng.h"
 #include "platform/PlatformProject.h"
-#include "platform/PlatformVideo.h"
 #include "script/SceneDescription.h"
 #include "script/Script.h"
 #include "sound/VelSounds.h"

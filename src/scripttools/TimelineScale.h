@@ -6,7 +6,7 @@
 // Does not: draw, or know the picture's rows.
 #pragma once
 
-#include "platform/PlatformPng.h"
+#include "decoding/PlatformPng.h"
 
 #include <vector>
 

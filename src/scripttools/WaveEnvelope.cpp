@@ -1,7 +1,7 @@
 // The envelope of decoded music, and the decoding for it.
 #include "scripttools/WaveEnvelope.h"
 
-#include "platform/PlatformAudioDecode.h"
+#include "decoding/PlatformAudioDecode.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Start-up, the per-frame walk over the effects, and shutdown.
 #include "show/Demo.h"
 
+#include "decoding/PlatformAudioDecode.h"
 #include "effects/Effect.h"
 #include "effects/Random.h"
-#include "platform/PlatformAudioDecode.h"
 #include "platform/PlatformProject.h"
 #include "script/SceneDescription.h"
 #include "show/Globals.h"

@@ -2,9 +2,9 @@
 // construction (window, keyboard) is the order of definition.
 #include "show/Globals.h"
 
+#include "display/PlatformClock.h"
+#include "display/PlatformMessageBox.h"
 #include "gl/GLWindow.h"
-#include "platform/PlatformClock.h"
-#include "platform/PlatformMessageBox.h"
 #include "show/Keyboard.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Key-down state.
 #include "show/Keyboard.h"
 
-#include "platform/PlatformMessage.h"
+#include "display/PlatformMessage.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Loading picture and its two fades.
 #include "show/LoadingScreen.h"
 
+#include "display/PlatformClock.h"
 #include "gl/GLState.h"
 #include "gl/GLWindow.h"
-#include "platform/PlatformClock.h"
 #include "textures/PngTexture.h"
 
 #include <epoxy/gl.h>

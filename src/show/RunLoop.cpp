@@ -1,8 +1,8 @@
 // Run loop, pump and window procedure.
 #include "show/RunLoop.h"
 
+#include "display/PlatformWindow.h"
 #include "gl/GLWindow.h"
-#include "platform/PlatformWindow.h"
 #include "show/Globals.h"
 #include "show/Keyboard.h"
 
@@ -87,8 +87,7 @@ long WindowProc(const Message& message, LoopHost& host)
 {
     switch (message.kind) {
     case MessageSize:
-        GetWindow().Resize(static_cast<int>(message.lParam & 0xFFFFu),
-                           static_cast<int>(message.lParam >> 16));
+        GetWindow().Resize(message.width, message.height);
         return 0;
     case MessageClose:
         // The window stays until the process ends; only the run ends here.
@@ -100,10 +99,6 @@ long WindowProc(const Message& message, LoopHost& host)
     case MessageKeyUp:
         GetKeyboard().KeyUp(static_cast<int>(message.wParam));
         return 0;
-    case MessageSysCommand:
-        if (message.wParam == SysCommandScreenSave || message.wParam == SysCommandMonitorPower)
-            return 0;
-        return 1;
     default:
         return 1; // the window system's default handling
     }

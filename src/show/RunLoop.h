@@ -4,7 +4,7 @@
 // Does not: draw (the application does) or time frames.
 #pragma once
 
-#include "platform/PlatformMessage.h"
+#include "display/PlatformMessage.h"
 #include "show/Application.h"
 
 enum RunFlags { EndOnEscape = 1, EndOnAnyKey = 2 };

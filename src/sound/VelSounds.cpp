@@ -1,7 +1,7 @@
 // Music stream over the platform's audio layer.
 #include "sound/VelSounds.h"
 
-#include "platform/PlatformAudio.h"
+#include "audio/PlatformAudio.h"
 #include "platform/PlatformProject.h"
 
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Video textures: a frame is decoded only when the position reaches another one.
 #include "textures/AviTexture.h"
 
+#include "decoding/PlatformVideo.h"
 #include "platform/PlatformProject.h"
-#include "platform/PlatformVideo.h"
 
 #include <cstdio>
 #include <epoxy/gl.h>

@@ -11,8 +11,8 @@
 // shows exactly the frame its position names.
 #pragma once
 
+#include "decoding/PlatformVideo.h"
 #include "platform/ErrorBox.h"
-#include "platform/PlatformVideo.h"
 #include "textures/FrameAhead.h"
 #include "textures/Texture.h"
 

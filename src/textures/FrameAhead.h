@@ -9,7 +9,7 @@
 // destructor) comes before the video goes.
 #pragma once
 
-#include "platform/PlatformVideo.h"
+#include "decoding/PlatformVideo.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // PNG pictures: decoded by the platform's reader, uploaded here.
 #include "textures/PngTexture.h"
 
-#include "platform/PlatformPng.h"
+#include "decoding/PlatformPng.h"
 #include "platform/PlatformProject.h"
 
 #include <cstdio>

@@ -6,11 +6,11 @@
 // Each over two stretches: the light intro (from bar 0) and the heavy main
 // section (from bar 16).
 // Also the fast-forward over the whole presentation. Run under Xvfb.
+#include "display/PlatformMessageBox.h"
+#include "encoding/PlatformVideoWriter.h"
 #include "gl/GLWindow.h"
 #include "output/Capture.h"
 #include "output/FrameReadback.h"
-#include "platform/PlatformMessageBox.h"
-#include "platform/PlatformVideoWriter.h"
 #include "show/Demo.h"
 #include "show/Globals.h"
 #include "show/Presentation.h"

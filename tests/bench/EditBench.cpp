@@ -4,9 +4,9 @@
 // the slot panel and the timeline strip at 800 by 600, with the allocations
 // it makes outside the toolkit's own buffers counted). Run under Xvfb.
 #include "authoring/Editor.h"
+#include "display/PlatformMessageBox.h"
 #include "gl/GLWindow.h"
-#include "platform/PlatformMessageBox.h"
-#include "platform/PlatformOverlay.h"
+#include "overlay/PlatformOverlay.h"
 #include "scripttools/DryReading.h"
 #include "show/Demo.h"
 #include "show/Globals.h"

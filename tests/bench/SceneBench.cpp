@@ -2,12 +2,12 @@
 // window (run under Xvfb) with the presentation's own pictures and clips,
 // the GL pipeline drained after every frame. Beside the montage, the same
 // draw calls issued bare, without the effect, as the yardstick.
+#include "display/PlatformMessageBox.h"
 #include "effects/BackgroundEffect.h"
 #include "effects/ParticleEffect.h"
 #include "effects/PupilEffect.h"
 #include "effects/RoadEffect.h"
 #include "gl/GLWindow.h"
-#include "platform/PlatformMessageBox.h"
 #include "script/Script.h"
 #include "script/ScriptHost.h"
 #include "show/Globals.h"

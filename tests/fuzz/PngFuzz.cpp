@@ -3,7 +3,7 @@
 // texture upload takes as it stands, or into nothing with a reason.
 // Seeds: tests/fuzz/corpus/png (made by PngSeeds.py). Built with DEMO_FUZZING,
 // which makes the reader ignore checksums.
-#include "platform/PlatformPng.h"
+#include "decoding/PlatformPng.h"
 
 #include <cstddef>
 #include <cstdint>

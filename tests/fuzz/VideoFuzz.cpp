@@ -3,7 +3,7 @@
 // stray read or write, and then give frames as the montage asks for them:
 // forwards from the start, then backwards from the end.
 // Seeds: tests/fuzz/corpus/video (made by VideoSeeds.cpp).
-#include "platform/PlatformVideo.h"
+#include "decoding/PlatformVideo.h"
 
 extern "C" {
 #include <libavutil/mem.h>

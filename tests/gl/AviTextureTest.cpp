@@ -2,8 +2,8 @@
 // the position reaches another frame.
 #include "GLHelpers.h"
 
+#include "decoding/PlatformVideo.h"
 #include "effects/PupilEffect.h"
-#include "platform/PlatformVideo.h"
 #include "textures/AviTexture.h"
 #include "textures/TextureManager.h"
 #include "unit/BoxRecorder.h"

@@ -2,7 +2,7 @@
 // process to show a message box (the child opens a display of its own and
 // must never find the X library's locks taken by the helper) and while other
 // programs' windows come and go.
-#include "platform/PlatformDialogFocus.h"
+#include "display/PlatformDialogFocus.h"
 
 #include <gtest/gtest.h>
 // Xlib's macros (None, Bool) would break the test framework's headers.

@@ -4,7 +4,7 @@
 // of every Init, and they change nothing a run holds.
 #pragma once
 
-#include "platform/PlatformPng.h"
+#include "decoding/PlatformPng.h"
 #include "show/Globals.h"
 #include "sound/VelSounds.h"
 

@@ -1,9 +1,9 @@
 // The GL tests share one 800 by 600 window and its context, made before the
 // first test, as the program makes it. A GL error fails the test that left
 // it, and every error the demo's own check reports fails the running test.
+#include "display/PlatformMessageBox.h"
 #include "gl/GLErrorCheck.h"
 #include "gl/GLWindow.h"
-#include "platform/PlatformMessageBox.h"
 #include "show/Globals.h"
 
 #include <cstdio>

@@ -2,8 +2,8 @@
 // pictures, libavformat for the clips, a chunk walk for the model,
 // libvorbisfile for the music.
 #include "FolderFiles.h"
-#include "platform/PlatformPng.h"
-#include "platform/PlatformVideo.h"
+#include "decoding/PlatformPng.h"
+#include "decoding/PlatformVideo.h"
 
 #include <vorbis/vorbisfile.h>
 

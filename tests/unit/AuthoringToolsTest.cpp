@@ -2,7 +2,7 @@
 #include "TestFile.h"
 #include "app/Options.h"
 #include "app/ProjectSetup.h"
-#include "platform/PlatformPng.h"
+#include "decoding/PlatformPng.h"
 #include "script/SceneDescription.h"
 #include "scripttools/ScriptTools.h"
 #include "unit/StreamText.h"

@@ -1,7 +1,7 @@
 // Collects every message box shown while it lives, instead of showing it.
 #pragma once
 
-#include "platform/PlatformMessageBox.h"
+#include "display/PlatformMessageBox.h"
 
 #include <string>
 #include <vector>

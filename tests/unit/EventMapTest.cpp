@@ -1,4 +1,4 @@
-#include "platform/PlatformEventMap.h"
+#include "display/PlatformEventMap.h"
 
 #include <gtest/gtest.h>
 
@@ -69,12 +69,13 @@ TEST(EventMap, WindowEventsBecomeSizeAndClose)
     Message message;
     ASSERT_TRUE(MessageFromEvent(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600), message));
     EXPECT_EQ(message.kind, MessageSize);
-    EXPECT_EQ(message.lParam & 0xFFFFu, 800u);
-    EXPECT_EQ(message.lParam >> 16, 600u);
+    EXPECT_EQ(message.width, 800);
+    EXPECT_EQ(message.height, 600);
 
     ASSERT_TRUE(MessageFromEvent(WindowEvent(SDL_WINDOWEVENT_MINIMIZED), message));
     EXPECT_EQ(message.kind, MessageSize);
-    EXPECT_EQ(message.lParam, 0u);
+    EXPECT_EQ(message.width, 0);
+    EXPECT_EQ(message.height, 0);
 
     ASSERT_TRUE(MessageFromEvent(WindowEvent(SDL_WINDOWEVENT_CLOSE), message));
     EXPECT_EQ(message.kind, MessageClose);

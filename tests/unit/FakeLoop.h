@@ -81,11 +81,19 @@ private:
     size_t frames = 0;
 };
 
-inline Message MakeMessage(MessageKind kind, unsigned wParam = 0, unsigned lParam = 0)
+inline Message MakeMessage(MessageKind kind, unsigned wParam = 0)
 {
     Message message;
     message.kind = kind;
     message.wParam = wParam;
-    message.lParam = lParam;
+    return message;
+}
+
+inline Message SizeMessage(int width, int height)
+{
+    Message message;
+    message.kind = MessageSize;
+    message.width = width;
+    message.height = height;
     return message;
 }

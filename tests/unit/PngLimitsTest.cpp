@@ -3,7 +3,7 @@
 // allocating what the file claims; the inputs fuzzing once broke it with
 // (tests/fuzz/regressions/png) load or fail the same way.
 #include "FolderFiles.h"
-#include "platform/PlatformPng.h"
+#include "decoding/PlatformPng.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The PNG reader: every colour type comes out as 8-bit RGB or RGBA, bottom
 // row first; broken files come out as nothing.
-#include "platform/PlatformPng.h"
+#include "decoding/PlatformPng.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -55,7 +55,7 @@ const Message EscUp = MakeMessage(MessageKeyUp, 27);
 const Message KeyA = MakeMessage(MessageKeyDown, 'A');
 const Message CloseMsg = MakeMessage(MessageClose);
 const Message QuitMsg = MakeMessage(MessageQuit);
-const Message SizeMsg = MakeMessage(MessageSize, 0, 640 | (480u << 16));
+const Message SizeMsg = SizeMessage(640, 480);
 
 INSTANTIATE_TEST_SUITE_P(
     Loop, RunLoopCases,
@@ -195,15 +195,14 @@ TEST(WindowProc, HandlesItsMessagesAndLeavesTheRestToTheSystem)
     EXPECT_NE(WindowProc(MakeMessage(MessageSysKeyDown, 0x79), host), 0);
     EXPECT_FALSE(GetKeyboard().IsKeyDown(0x79));
 
-    EXPECT_EQ(WindowProc(MakeMessage(MessageSize, 0, 1024 | (0u << 16)), host), 0);
+    EXPECT_EQ(WindowProc(SizeMessage(1024, 0), host), 0);
     EXPECT_EQ(GetWindow().width, 1024);
     EXPECT_EQ(GetWindow().height, 1); // a minimised window reports 0
-    EXPECT_EQ(WindowProc(MakeMessage(MessageSize, 0, 800 | (600u << 16)), host), 0);
+    EXPECT_EQ(WindowProc(SizeMessage(800, 600), host), 0);
     EXPECT_EQ(GetWindow().height, 600);
-
-    EXPECT_EQ(WindowProc(MakeMessage(MessageSysCommand, 0xF140), host), 0);
-    EXPECT_EQ(WindowProc(MakeMessage(MessageSysCommand, 0xF170), host), 0);
-    EXPECT_NE(WindowProc(MakeMessage(MessageSysCommand, 0xF141), host), 0); // no masking
+    // Wider than a 16-bit word could say.
+    EXPECT_EQ(WindowProc(SizeMessage(70000, 600), host), 0);
+    EXPECT_EQ(GetWindow().width, 70000);
 
     EXPECT_EQ(WindowProc(MakeMessage(MessageClose), host), 0);
     Message posted;

@@ -3,7 +3,7 @@
 // columns the scale gives for its time. The models are built by hand at 120
 // beats a minute (a bar is 2000 ms, 32 pixels), 16 bars long.
 #include "scripttools/TimelineDrawing.h"
-#include "platform/PlatformPng.h"
+#include "decoding/PlatformPng.h"
 
 #include <algorithm>
 #include <cstdint>

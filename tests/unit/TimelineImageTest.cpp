@@ -7,7 +7,7 @@
 #include "ScriptFixture.h"
 #include "TimelineFiles.h"
 #include "app/Options.h"
-#include "platform/PlatformPng.h"
+#include "decoding/PlatformPng.h"
 #include "scripttools/TimelineDrawing.h"
 #include "unit/StreamText.h"
 

@@ -4,8 +4,8 @@
 // the presentation's AVI writer) and an H.264 .mp4 written here, whose index
 // sits at the end and makes the reader seek.
 #include "FolderFiles.h"
-#include "platform/PlatformVideo.h"
-#include "platform/PlatformVideoWriter.h"
+#include "decoding/PlatformVideo.h"
+#include "encoding/PlatformVideoWriter.h"
 
 #include <algorithm>
 #include <chrono>

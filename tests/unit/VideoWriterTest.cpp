@@ -2,8 +2,8 @@
 // back with libavformat/libavcodec (the videos) and against exact PCM and
 // libvorbisfile (the music).
 #include "FolderFiles.h"
-#include "platform/PlatformAudioDecode.h"
-#include "platform/PlatformVideoWriter.h"
+#include "decoding/PlatformAudioDecode.h"
+#include "encoding/PlatformVideoWriter.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,5 +1,5 @@
 // SDL events to window messages, keys to Windows virtual-key codes.
-#include "platform/PlatformEventMap.h"
+#include "display/PlatformEventMap.h"
 
 namespace {
 
@@ -57,12 +57,11 @@ bool MessageFromEvent(const SDL_Event& event, Message& message)
         switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             message.kind = MessageSize;
-            message.lParam = (static_cast<unsigned>(event.window.data1) & 0xFFFFu) |
-                             ((static_cast<unsigned>(event.window.data2) & 0xFFFFu) << 16);
+            message.width = event.window.data1;
+            message.height = event.window.data2;
             return true;
         case SDL_WINDOWEVENT_MINIMIZED: // a minimised window reports 0 by 0
             message.kind = MessageSize;
-            message.lParam = 0;
             return true;
         case SDL_WINDOWEVENT_CLOSE:
             message.kind = MessageClose;

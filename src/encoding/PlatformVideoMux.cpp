@@ -1,5 +1,5 @@
 // The muxer both tracks write to, and the writer's first failure.
-#include "platform/PlatformVideoMux.h"
+#include "encoding/PlatformVideoMux.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

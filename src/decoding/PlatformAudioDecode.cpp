@@ -1,7 +1,7 @@
 // FFmpeg behind the music's PCM. Seeks to a little before the start, learns
 // where the decoded sound stands from the frames' timestamps, then counts
 // samples, so the start is exact to the sample.
-#include "platform/PlatformAudioDecode.h"
+#include "decoding/PlatformAudioDecode.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

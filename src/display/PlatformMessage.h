@@ -1,25 +1,25 @@
 // The window messages the application frame understands, as the window
 // system delivers them: size, close, key down and up (Windows virtual-key
-// codes in wParam), system commands, the quit message, and anything else.
+// codes in wParam), system keys, the quit message, and anything else.
 // Does not: fetch or dispatch messages (the window layer and run loop do).
 #pragma once
 
 enum MessageKind {
     MessageOther,
-    MessageSize, // lParam: width in the low word, height in the high word
+    MessageSize, // width and height
     MessageClose,
     MessageKeyDown,    // wParam: virtual-key code
     MessageKeyUp,      // wParam: virtual-key code
     MessageSysKeyDown, // keys with Alt, and F10; the keyboard never sees them
     MessageSysKeyUp,
-    MessageSysCommand, // wParam: the command
     MessageQuit,
 };
 
 struct Message {
     MessageKind kind = MessageOther;
-    unsigned wParam = 0;
-    unsigned lParam = 0;
+    unsigned wParam = 0; // a key's virtual-key code
+    int width = 0;       // a size message's client area
+    int height = 0;
 };
 
 // The virtual-key codes the program itself acts on; letters and digits are
@@ -36,6 +36,3 @@ enum VirtualKey {
     VirtualKeyRight = 0x27,
     VirtualKeyF10 = 0x79,
 };
-
-constexpr unsigned SysCommandScreenSave = 0xF140;
-constexpr unsigned SysCommandMonitorPower = 0xF170;

@@ -7,8 +7,8 @@
 // Does not: keep any state of its own beyond SDL's; the caller owns handles.
 #pragma once
 
-#include "platform/PlatformContext.h"
-#include "platform/PlatformMessage.h"
+#include "display/PlatformContext.h"
+#include "display/PlatformMessage.h"
 
 using PlatformWindowHandle = void*;
 using PlatformContextHandle = void*;
@@ -28,7 +28,7 @@ void PlatformUseHeadless();
 // Whether windows are drawn off-screen (after PlatformUseHeadless), where
 // nothing that shows them paces the swaps.
 bool PlatformIsOffscreen();
-bool PlatformVideoStop();
+void PlatformVideoStop();
 
 // Creates the window at the screen's top-left corner. When fullscreen is
 // asked for and the display refuses width x height at bits colour bits,
@@ -57,6 +57,11 @@ void PlatformSetTitle(PlatformWindowHandle window, const char* text);
 
 // Takes the next message without waiting; false when the queue is empty.
 bool PlatformTakeMessage(Message& message);
+// A function shown every window event before it becomes a message (the
+// authoring overlay's toolkit installs one while it runs); null for none.
+union SDL_Event;
+using PlatformEventTap = void (*)(const SDL_Event& event);
+void PlatformSetEventTap(PlatformEventTap tap);
 void PlatformPostQuit();
 
 // A short description of the last failure, for messages.

@@ -1,12 +1,12 @@
 // The writer: the file and its muxer, with a picture track that encodes on a
 // thread of its own and a sound track that encodes on the caller's thread.
 // Here the file is made, completed, or deleted when it was not completed.
-#include "platform/PlatformVideoWriter.h"
+#include "encoding/PlatformVideoWriter.h"
 
-#include "platform/PlatformAudioTrack.h"
+#include "encoding/PlatformAudioTrack.h"
+#include "encoding/PlatformVideoMux.h"
+#include "encoding/PlatformVideoTrack.h"
 #include "platform/PlatformPath.h"
-#include "platform/PlatformVideoMux.h"
-#include "platform/PlatformVideoTrack.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

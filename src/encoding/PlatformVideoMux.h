@@ -8,7 +8,7 @@
 // pace the tracks, or retry anything: the first failure stops the writer.
 #pragma once
 
-#include "platform/PlatformFFmpegHandles.h"
+#include "encoding/PlatformFFmpegHandles.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -7,9 +7,9 @@
 // channel count), run a thread of its own, or own the file or the muxer.
 #pragma once
 
-#include "platform/PlatformFFmpegHandles.h"
-#include "platform/PlatformVideoMux.h"
-#include "platform/PlatformVideoWriter.h"
+#include "encoding/PlatformFFmpegHandles.h"
+#include "encoding/PlatformVideoMux.h"
+#include "encoding/PlatformVideoWriter.h"
 
 #include <cstdint>
 #include <string>

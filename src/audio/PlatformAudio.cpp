@@ -1,6 +1,6 @@
 // SDL2_mixer behind stream handles. Handles index a small table of loaded
 // music; all of it is freed together when the device is freed.
-#include "platform/PlatformAudio.h"
+#include "audio/PlatformAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,7 +1,7 @@
 // Message boxes: SDL's modal box, or stderr in batch mode.
-#include "platform/PlatformMessageBox.h"
+#include "display/PlatformMessageBox.h"
 
-#include "platform/PlatformDialogFocus.h"
+#include "display/PlatformDialogFocus.h"
 
 #include <SDL.h>
 #include <cstdio>

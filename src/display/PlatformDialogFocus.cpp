@@ -1,5 +1,5 @@
 // Focus for dialogs on a bare X server, on a connection of its own.
-#include "platform/PlatformDialogFocus.h"
+#include "display/PlatformDialogFocus.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // libpng reader and writer. libpng reports errors by longjmp, so the
 // functions that call it keep only plain locals: everything with a
 // destructor lives in the caller's frame, which the jump never skips.
-#include "platform/PlatformPng.h"
+#include "decoding/PlatformPng.h"
 
 #include <cerrno>
 #include <cstdio>

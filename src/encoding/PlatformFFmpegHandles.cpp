@@ -1,5 +1,5 @@
 // The deleters of the FFmpeg handles: one FFmpeg free function each.
-#include "platform/PlatformFFmpegHandles.h"
+#include "encoding/PlatformFFmpegHandles.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,6 +1,6 @@
 // Dear ImGui over SDL2 and OpenGL 2.
-#include "platform/PlatformOverlay.h"
-#include "platform/PlatformOverlayEvents.h"
+#include "overlay/PlatformOverlay.h"
+#include "display/PlatformWindow.h"
 
 #include <SDL.h>
 #include <cstdint>
@@ -13,6 +13,9 @@
 namespace {
 
 bool started = false;
+
+// Every window event, while the toolkit runs.
+void FeedEvent(const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); }
 
 // What the toolkit's GL 2 back end does not put back: the program, the
 // texture unit and the buffers it would draw from. The attribute stacks
@@ -157,6 +160,7 @@ bool PlatformOverlayStart()
         return false;
     }
     started = true;
+    PlatformSetEventTap(FeedEvent);
     return true;
 }
 
@@ -168,15 +172,10 @@ void PlatformOverlayStop()
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     started = false;
+    PlatformSetEventTap(nullptr);
 }
 
 bool PlatformOverlayStarted() { return started; }
-
-void PlatformOverlayFeed(const SDL_Event& event)
-{
-    if (started)
-        ImGui_ImplSDL2_ProcessEvent(&event);
-}
 
 void PlatformOverlayBegin()
 {

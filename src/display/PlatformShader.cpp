@@ -1,5 +1,5 @@
 // GLSL fragment programs.
-#include "platform/PlatformShader.h"
+#include "display/PlatformShader.h"
 
 #include <epoxy/gl.h>
 #include <fstream>

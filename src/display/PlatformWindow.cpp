@@ -1,7 +1,6 @@
 // The window, its GL context and its message queue over SDL2.
-#include "platform/PlatformWindow.h"
-#include "platform/PlatformEventMap.h"
-#include "platform/PlatformOverlayEvents.h"
+#include "display/PlatformWindow.h"
+#include "display/PlatformEventMap.h"
 
 #include <SDL.h>
 #include <csignal>
@@ -111,11 +110,7 @@ bool PlatformVideoStart()
     return true;
 }
 
-bool PlatformVideoStop()
-{
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
+void PlatformVideoStop() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 PlatformWindowHandle PlatformCreateWindow(const char* title, int width, int height, int bits,
                                           bool* fullscreen)
@@ -205,13 +200,22 @@ void PlatformSetTitle(PlatformWindowHandle window, const char* text)
     SDL_SetWindowTitle(static_cast<SDL_Window*>(window), text);
 }
 
+namespace {
+
+PlatformEventTap eventTap = nullptr;
+
+} // namespace
+
+void PlatformSetEventTap(PlatformEventTap tap) { eventTap = tap; }
+
 bool PlatformTakeMessage(Message& message)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        PlatformOverlayFeed(event);
+        if (eventTap)
+            eventTap(event);
         if (MessageFromEvent(event, message))
             return true;
     }

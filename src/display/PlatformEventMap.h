@@ -3,7 +3,7 @@
 // Does not: poll or dispatch events (the window layer does).
 #pragma once
 
-#include "platform/PlatformMessage.h"
+#include "display/PlatformMessage.h"
 
 #include <SDL.h>
 

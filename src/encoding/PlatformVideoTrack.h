@@ -10,9 +10,9 @@
 // clock: frame k is shown at k/fps.
 #pragma once
 
-#include "platform/PlatformFFmpegHandles.h"
-#include "platform/PlatformVideoMux.h"
-#include "platform/PlatformVideoWriter.h"
+#include "encoding/PlatformFFmpegHandles.h"
+#include "encoding/PlatformVideoMux.h"
+#include "encoding/PlatformVideoWriter.h"
 
 #include <cstddef>
 #include <cstdint>

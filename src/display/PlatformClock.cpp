@@ -1,5 +1,5 @@
 // Millisecond clock over SDL.
-#include "platform/PlatformClock.h"
+#include "display/PlatformClock.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // libx264 and swscale behind the picture track, and the threads that run them.
-#include "platform/PlatformVideoTrack.h"
+#include "encoding/PlatformVideoTrack.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -2,7 +2,7 @@
 // the other; any other frame is reached by seeking back to a key frame and
 // decoding forward to it. Every call runs against a deadline, checked on each
 // read and each packet, so that no broken clip holds the show.
-#include "platform/PlatformVideo.h"
+#include "decoding/PlatformVideo.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

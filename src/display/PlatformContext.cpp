@@ -1,5 +1,5 @@
 // The current context, as SDL knows it.
-#include "platform/PlatformContext.h"
+#include "display/PlatformContext.h"
 
 #include <SDL.h>
 

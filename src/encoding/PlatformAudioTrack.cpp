@@ -1,5 +1,5 @@
 // FFmpeg's AAC encoder behind the sound track.
-#include "platform/PlatformAudioTrack.h"
+#include "encoding/PlatformAudioTrack.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
