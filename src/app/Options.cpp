@@ -1,6 +1,8 @@
 // Command-line parsing.
 #include "app/Options.h"
 
+#include "script/Script.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -207,8 +209,9 @@ Options ParseOptions(int argc, char** argv)
             }
             options.traceScenes.clear();
             for (unsigned scene : scenes) {
-                if (scene > 63) {
-                    options.error = "--scenes: scene numbers run from 0 to 63";
+                if (scene >= static_cast<unsigned>(Script::MaxScenes)) {
+                    options.error = "--scenes: scene numbers run from 0 to " +
+                                    std::to_string(Script::MaxScenes - 1);
                     return options;
                 }
                 options.traceScenes.push_back(static_cast<int>(scene));

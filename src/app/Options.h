@@ -5,6 +5,7 @@
 #pragma once
 
 #include "output/Capture.h"
+#include "platform/MediaDefaults.h"
 #include "scripttools/ScriptTools.h"
 
 #include <string>
@@ -24,15 +25,15 @@ struct Options {
     bool stats = false;   // frame-time summary on stderr at the end
     bool fixedStep = false;
     unsigned fixedStepMs = 0;
-    std::string framesTo;  // folder for every presented frame; empty: none
-    bool edit = false;     // authoring: reload on save, keys, readout
-    bool headless = false; // off-screen drawing, silent sound, no display needed
-    std::string start;     // "=ms" or "#bar.beat": where the run begins; empty: its start
-    std::string end;       // where it stops; empty: the script's end
-    std::string capture;   // video file to write; empty: none
-    unsigned fps = 60;     // frames per second of the capture
-    int width = 800;       // the window's or the video's size (--size)
-    int height = 600;
+    std::string framesTo;            // folder for every presented frame; empty: none
+    bool edit = false;               // authoring: reload on save, keys, readout
+    bool headless = false;           // off-screen drawing, silent sound, no display needed
+    std::string start;               // "=ms" or "#bar.beat": where the run begins; empty: its start
+    std::string end;                 // where it stops; empty: the script's end
+    std::string capture;             // video file to write; empty: none
+    unsigned fps = 60;               // frames per second of the capture
+    int width = DefaultPictureWidth; // the window's or the video's size (--size)
+    int height = DefaultPictureHeight;
     bool sizeGiven = false;
     bool fpsGiven = false;
 

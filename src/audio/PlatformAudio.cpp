@@ -1,6 +1,7 @@
 // SDL2_mixer behind stream handles. Handles index a small table of loaded
 // music; all of it is freed together when the device is freed.
 #include "audio/PlatformAudio.h"
+#include "platform/MediaDefaults.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -13,7 +14,7 @@ namespace {
 
 AudioError lastError = AudioOk;
 bool started = false;
-int outputFrequency = 44100;
+int outputFrequency = MusicSampleRate;
 // A plain array, not a container: the music player is destroyed at process
 // exit, after objects with destructors in other files may be gone.
 constexpr unsigned MaxStreams = 256;
@@ -68,7 +69,7 @@ bool OpenDevice(int frequency)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, 2048) != 0) {
+    if (Mix_OpenAudio(frequency, AUDIO_S16SYS, MusicChannels, 2048) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

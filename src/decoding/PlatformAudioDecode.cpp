@@ -3,6 +3,8 @@
 // samples, so the start is exact to the sample.
 #include "decoding/PlatformAudioDecode.h"
 
+#include "decoding/PlatformFFmpegError.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -24,13 +26,6 @@ constexpr unsigned SeekMarginMs = 500;
 // Frames decoded after a seek without a trustworthy timestamp among them
 // before the seek is given up for decoding from the beginning.
 constexpr size_t MostFramesToPlace = 64;
-
-std::string Reason(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 std::int64_t SamplesIn(unsigned ms, int rate)
 {
@@ -228,7 +223,7 @@ bool Open(Decoder& d, const char* path, std::string& error)
         // What FFmpeg says of a file it cannot make sense of ("End of file")
         // does not tell the reader what is wrong.
         const bool unreadable = result == AVERROR_INVALIDDATA || result == AVERROR_EOF;
-        error = unreadable ? "not a sound file, or a damaged one" : Reason(result);
+        error = unreadable ? "not a sound file, or a damaged one" : PlatformFFmpegErrorText(result);
         return false;
     }
     const AVCodec* codec = nullptr;

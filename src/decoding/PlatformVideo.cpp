@@ -4,6 +4,8 @@
 // read and each packet, so that no broken clip holds the show.
 #include "decoding/PlatformVideo.h"
 
+#include "decoding/PlatformFFmpegError.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -122,13 +124,6 @@ int64_t SeekMemory(void* opaque, int64_t offset, int whence)
     return video.readAt;
 }
 
-std::string AvError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
 VideoOpenResult Fail(VideoInfo& info, VideoOpenResult result, std::string error)
 {
     info = VideoInfo{};
@@ -220,7 +215,7 @@ VideoOpenResult Open(std::unique_ptr<PlatformVideo> video, const char* path,
     const int opened = avformat_open_input(&video->format, path, nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) // the context is gone with it
-        return Fail(info, VideoNoStream, "cannot open: " + AvError(opened));
+        return Fail(info, VideoNoStream, "cannot open: " + PlatformFFmpegErrorText(opened));
 
     // The decoders that learn the streams refuse pictures beyond the limit
     // before they allocate them; so does the one kept below. A refused
@@ -238,7 +233,8 @@ VideoOpenResult Open(std::unique_ptr<PlatformVideo> video, const char* path,
     for (AVDictionary*& o : streamOptions)
         av_dict_free(&o);
     if (found < 0)
-        return Fail(info, VideoNoStream, "no stream information: " + AvError(found));
+        return Fail(info, VideoNoStream,
+                    "no stream information: " + PlatformFFmpegErrorText(found));
     const AVCodec* decoder = nullptr;
     video->stream = av_find_best_stream(video->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (video->stream < 0)
@@ -291,7 +287,8 @@ VideoOpenResult Open(std::unique_ptr<PlatformVideo> video, const char* path,
     if (ready >= 0)
         ready = avcodec_open2(video->codec, decoder, nullptr);
     if (ready < 0)
-        return Fail(info, VideoNoDecoder, "cannot start the decoder: " + AvError(ready));
+        return Fail(info, VideoNoDecoder,
+                    "cannot start the decoder: " + PlatformFFmpegErrorText(ready));
     video->packet = av_packet_alloc();
     video->frame = av_frame_alloc();
     if (!video->packet || !video->frame)

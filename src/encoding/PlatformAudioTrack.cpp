@@ -56,7 +56,8 @@ bool PlatformAudioTrack::Open(const VideoWriterSettings& s, std::string& error)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int opened = avcodec_open2(c, found, nullptr);
     if (opened < 0) {
-        error = "cannot set up the AAC encoder for " + mux.path + ": " + AvErrorText(opened);
+        error = "cannot set up the AAC encoder for " + mux.path + ": " +
+                PlatformFFmpegErrorText(opened);
         return false;
     }
     sound.reset(av_frame_alloc());

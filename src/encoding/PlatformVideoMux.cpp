@@ -6,13 +6,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-std::string AvErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
 AVStream* PlatformVideoMux::AddStream(const AVCodecContext* codec)
 {
     AVStream* stream = avformat_new_stream(format.get(), nullptr);
@@ -46,12 +39,12 @@ bool PlatformVideoMux::Encode(AVCodecContext* codec, const AVFrame* frame, AVStr
             written = av_interleaved_write_frame(format.get(), packet);
         }
         if (written < 0) {
-            Fail("cannot write " + path + ": " + AvErrorText(written));
+            Fail("cannot write " + path + ": " + PlatformFFmpegErrorText(written));
             return false;
         }
     }
     Fail("cannot encode the " + std::string(pictures ? "pictures" : "sound") + " of " + path +
-         ": " + AvErrorText(result));
+         ": " + PlatformFFmpegErrorText(result));
     return false;
 }
 

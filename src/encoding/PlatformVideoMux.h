@@ -8,6 +8,7 @@
 // pace the tracks, or retry anything: the first failure stops the writer.
 #pragma once
 
+#include "decoding/PlatformFFmpegError.h"
 #include "encoding/PlatformFFmpegHandles.h"
 
 #include <condition_variable>
@@ -15,9 +16,6 @@
 #include <string>
 
 struct AVStream;
-
-// FFmpeg's text for an error code, for the end of a message.
-std::string AvErrorText(int code);
 
 struct PlatformVideoMux {
     // Set by the writer while it opens, before either track runs; read-only

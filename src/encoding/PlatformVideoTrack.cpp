@@ -95,7 +95,7 @@ bool PlatformVideoTrack::Open(const VideoWriterSettings& s, std::string& error)
     const int opened = avcodec_open2(c, found, &options);
     const DictionaryHandle unused(options); // what the encoder did not take
     if (opened < 0) {
-        error = "cannot set up libx264 for " + mux.path + ": " + AvErrorText(opened);
+        error = "cannot set up libx264 for " + mux.path + ": " + PlatformFFmpegErrorText(opened);
         return false;
     }
     converter.reset(sws_getContext(s.width, s.height, AV_PIX_FMT_RGB24, s.width, s.height,

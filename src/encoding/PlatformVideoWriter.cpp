@@ -125,13 +125,13 @@ PlatformOpenVideoWriter(const char* path, const VideoWriterSettings& settings, s
 
     const int created = avio_open(&mux.format->pb, path, AVIO_FLAG_WRITE);
     if (created < 0) {
-        error = "cannot write " + mux.path + ": " + AvErrorText(created);
+        error = "cannot write " + mux.path + ": " + PlatformFFmpegErrorText(created);
         return nullptr;
     }
     w.file.Hold(mux.path);
     const int started = avformat_write_header(mux.format.get(), nullptr);
     if (started < 0) {
-        error = "cannot write " + mux.path + ": " + AvErrorText(started);
+        error = "cannot write " + mux.path + ": " + PlatformFFmpegErrorText(started);
         return nullptr;
     }
     w.video.Start();
@@ -166,11 +166,11 @@ bool PlatformFinishVideoWriter(PlatformVideoWriter* writer, std::string& error)
     if (!mux.Failed()) {
         const int ended = av_write_trailer(mux.format.get());
         if (ended < 0)
-            mux.Fail("cannot write " + mux.path + ": " + AvErrorText(ended));
+            mux.Fail("cannot write " + mux.path + ": " + PlatformFFmpegErrorText(ended));
     }
     const int closed = avio_closep(&mux.format->pb);
     if (closed < 0)
-        mux.Fail("cannot write " + mux.path + ": " + AvErrorText(closed));
+        mux.Fail("cannot write " + mux.path + ": " + PlatformFFmpegErrorText(closed));
     if (mux.Failed()) {
         error = mux.failure;
         return false; // destroying the writer deletes the partial file

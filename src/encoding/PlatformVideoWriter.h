@@ -6,7 +6,9 @@
 // by their count, not by a clock.
 #pragma once
 
+#include "platform/MediaDefaults.h"
 #include <cstdint>
+
 #include <memory>
 #include <string>
 
@@ -15,11 +17,11 @@ constexpr int MinVideoFps = 1;
 constexpr int MaxVideoFps = 240;
 
 struct VideoWriterSettings {
-    int width = 800; // even: the pictures are stored with half-size colour planes
-    int height = 600;
-    int fps = 60;          // MinVideoFps..MaxVideoFps
-    int audioRate = 44100; // the music's samples per second, one AAC can carry
-    int audioChannels = 2; // 1..8, interleaved 16-bit samples
+    int width = DefaultPictureWidth; // even: the pictures are stored with half-size colour planes
+    int height = DefaultPictureHeight;
+    int fps = 60;                      // MinVideoFps..MaxVideoFps
+    int audioRate = MusicSampleRate;   // the music's samples per second, one AAC can carry
+    int audioChannels = MusicChannels; // 1..8, interleaved 16-bit samples
     // Threads the picture encoder may use; 0 lets it take every core. A
     // capture gives it one, so that drawing keeps the other.
     int encoderThreads = 0;

@@ -1,5 +1,6 @@
 // Window creation and teardown in the order the rest of the system relies on.
 #include "gl/GLWindow.h"
+#include "platform/MediaDefaults.h"
 
 #include "display/PlatformMessageBox.h"
 
@@ -10,8 +11,8 @@
 
 namespace {
 
-// The picture's height at the size everything was laid out for (800 by 600).
-constexpr int BaseHeight = 600;
+// The picture's height at the size everything was laid out for.
+constexpr int BaseHeight = DefaultPictureHeight;
 
 void ShutdownBox(const char* text)
 {

@@ -2,10 +2,12 @@
 // Does not: make the window (GLWindow::Create does) or change after it.
 #pragma once
 
+#include "platform/MediaDefaults.h"
+
 struct WindowSettings {
     const char* title = "Demo";
-    int width = 800;
-    int height = 600;
+    int width = DefaultPictureWidth;
+    int height = DefaultPictureHeight;
     int bits = 32;
     bool fullscreen = false;
     // Full screen at the display's own resolution, its mode unchanged (the

@@ -1,5 +1,6 @@
 // The capture run.
 #include "output/Capture.h"
+#include "platform/MediaDefaults.h"
 
 #include "decoding/PlatformAudioDecode.h"
 #include "display/PlatformClock.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-constexpr int AudioRate = 44100;
-constexpr int AudioChannels = 2;
+constexpr int AudioRate = MusicSampleRate;
+constexpr int AudioChannels = MusicChannels;
 
 // Progress on stderr: a line kept up to date on a terminal, a line every
 // tenth otherwise.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "encoding/PlatformVideoWriter.h"
+#include "platform/MediaDefaults.h"
 #include "script/ScriptPath.h"
 
 #include <string>
@@ -23,8 +24,8 @@ struct CaptureRequest {
     std::string start;     // "=ms" or "#bar.beat"; empty: the timeline's start
     std::string end;       // empty: the script's end
     std::string scriptPath = DefaultScriptPath;
-    int width = 800; // even sides: the video stores colour at half size
-    int height = 600;
+    int width = DefaultPictureWidth; // even sides: the video stores colour at half size
+    int height = DefaultPictureHeight;
 };
 
 int RunCapture(const CaptureRequest& request);

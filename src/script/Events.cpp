@@ -17,7 +17,7 @@ bool Script::RoomForEvent()
 bool Script::SlotInRange(const ScriptEvent& event, bool isTrig)
 {
     if (event.scene < 0 || event.scene >= MaxScenes) {
-        ReportLineError("Scene number out of range (0 to 63)");
+        ReportLineError(SceneOutOfRange);
         return false;
     }
     int slots = ParamsFlagSlots;
@@ -150,7 +150,7 @@ void Script::FadeCommand(std::string_view rest, unsigned time)
     }
     const bool parsed = ParseFadeSlot(words, event);
     if (parsed && (event.scene < 0 || event.scene >= MaxScenes))
-        return ReportLineError("Scene number out of range (0 to 63)");
+        return ReportLineError(SceneOutOfRange);
     if (!parsed)
         event.kind = EventDone; // counted, never played (its scene is unchecked)
     loaded.events[loaded.eventCount++] = event;

@@ -292,7 +292,7 @@ void Script::ReportErrorAt(const LinePlace& place, const char* message)
 
 const EffectParams* Script::Params(int index) const
 {
-    assert(index >= 0 && index < MaxScenes && "Params: scene numbers run from 0 to 63");
+    assert(index >= 0 && index < MaxScenes && "Params: scene numbers run from 0 to MaxScenes - 1");
     return &playback.blocks[index];
 }
 

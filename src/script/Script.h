@@ -30,6 +30,8 @@ class Script : private WarningSink {
 public:
     static constexpr int MaxEvents = 1000;
     static constexpr int MaxScenes = 64;
+    // What the reader says of a scene number past the blocks.
+    static constexpr const char* SceneOutOfRange = "Scene number out of range (0 to 63)";
     static constexpr int MaxPatterns = 20;
     // An expanded line longer than this is refused: defines must not grow
     // a line without bound.

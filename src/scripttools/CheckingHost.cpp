@@ -1,5 +1,6 @@
 // Checks instead of loads, prints instead of boxes.
 #include "scripttools/CheckingHost.h"
+#include "platform/MediaDefaults.h"
 
 #include "audio/PlatformAudio.h"
 #include "decoding/PlatformAudioDecode.h"
@@ -11,6 +12,7 @@
 #include "script/SceneDescription.h"
 #include "script/Script.h"
 #include "sound/VelSounds.h"
+#include "textures/AviTexture.h"
 #include "textures/TextureManager.h"
 
 #include <algorithm>
@@ -134,7 +136,8 @@ void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* na
         }
     } else if (extension == "avi") {
         if (!files.Readable(path)) {
-            AssetError(place, {"Cannot open clip file ", path, " (Failed to open an AVI stream)"});
+            AssetError(place, {"Cannot open clip file ", path, " (",
+                               AviTexture::OpenFailureText(VideoNoStream), ")"});
         } else if (decodeAssets) {
             CheckClip(path, place);
         }
@@ -160,7 +163,7 @@ void CheckingHost::LoadMusic(const char* name, const LinePlace& place)
         // The first tenth of a second, as playing would decode it.
         std::vector<std::int16_t> samples;
         std::string error;
-        if (!PlatformDecodeAudio(path, 0, 100, 44100, 2, samples, error))
+        if (!PlatformDecodeAudio(path, 0, 100, MusicSampleRate, MusicChannels, samples, error))
             AssetError(place, std::string("Broken music file ") + path + ": " + error + " (" +
                                   prefix + VelSounds::ErrorDescription(AudioErrorFileForm) + ")");
     }
@@ -223,9 +226,7 @@ void CheckingHost::CheckClip(const char* path, const LinePlace& place)
     const VideoOpenResult opened = PlatformOpenVideo(path, Side, video, info);
     if (opened != VideoOpened) {
         AssetError(place, std::string("Broken clip file ") + path + ": " + info.error + " (" +
-                              (opened == VideoNoStream ? "Failed to open an AVI stream"
-                                                       : "Failed to open an AVI frame") +
-                              ")");
+                              AviTexture::OpenFailureText(opened) + ")");
         return;
     }
     std::vector<std::uint8_t> pixels(static_cast<size_t>(Side) * Side * 3);

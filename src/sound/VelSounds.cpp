@@ -1,5 +1,6 @@
 // Music stream over the platform's audio layer.
 #include "sound/VelSounds.h"
+#include "platform/MediaDefaults.h"
 
 #include "audio/PlatformAudio.h"
 #include "platform/PlatformProject.h"
@@ -10,8 +11,8 @@ VelSounds::VelSounds(ErrorBox box) : showError(std::move(box))
 {
     // Device 1 is the real output; when it cannot be had, the silent
     // device 0 takes its place so that every later call still works.
-    if (!PlatformAudioStart(1, 44100))
-        PlatformAudioStart(0, 44100);
+    if (!PlatformAudioStart(1, MusicSampleRate))
+        PlatformAudioStart(0, MusicSampleRate);
     stream = 0;
 }
 

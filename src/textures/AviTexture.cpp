@@ -26,8 +26,7 @@ bool AviTexture::Load(const char* given)
     VideoInfo info;
     const VideoOpenResult result = PlatformOpenVideo(path, Side, video, info);
     if (result != VideoOpened) {
-        showError(result == VideoNoStream ? "Failed to open an AVI stream"
-                                          : "Failed to open an AVI frame");
+        showError(OpenFailureText(result));
         // The box names no file: the line on stderr says which and why.
         std::fprintf(stderr, "%s: %s\n", path, info.error.c_str());
         return false;

@@ -21,6 +21,12 @@
 class AviTexture : public Texture {
 public:
     static constexpr int Side = 512;
+    // What the box says when a clip does not open, by why it did not.
+    static const char* OpenFailureText(VideoOpenResult result)
+    {
+        return result == VideoNoStream ? "Failed to open an AVI stream"
+                                       : "Failed to open an AVI frame";
+    }
 
     // Failures to open a clip are shown through showError.
     explicit AviTexture(ErrorBox showError);

@@ -293,4 +293,17 @@ TEST(Options, BadCommandLinesAreRefused)
     EXPECT_EQ(ok.traceDt, (std::vector<unsigned>{16, 17, 0}));
 }
 
+// The help says the defaults the program uses.
+TEST(Options, TheHelpTellsTheDefaultSize)
+{
+    const Options none = ParseArgs({});
+    EXPECT_EQ(none.width, DefaultPictureWidth);
+    EXPECT_EQ(none.height, DefaultPictureHeight);
+    const std::string size =
+        std::to_string(DefaultPictureWidth) + "x" + std::to_string(DefaultPictureHeight);
+    const std::string help = UsageText();
+    EXPECT_NE(help.find("(default " + size), std::string::npos) << help;
+    EXPECT_NE(help.find("video (" + size + ", or --size)"), std::string::npos) << help;
+}
+
 } // namespace
