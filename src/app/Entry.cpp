@@ -9,9 +9,10 @@
 #include "output/FrameRecorder.h"
 #include "output/FrameStats.h"
 #include "show/Demo.h"
-#include "show/Globals.h"
 #include "show/Presentation.h"
+#include "show/RunContext.h"
 #include "show/RunLoop.h"
+#include "show/ShowError.h"
 #include "sound/VelSounds.h"
 
 #include <cstdio>
@@ -24,18 +25,19 @@ namespace {
 // later begin there, and --stats notes each.
 class RunHost final : public LoopHost {
 public:
-    RunHost(FrameRecorder& recorder, bool noteStats) : recorder(recorder)
+    RunHost(GLWindow& window, FrameRecorder& recorder, bool noteStats)
+        : window(window), recorder(recorder)
     {
         if (noteStats)
             stats.emplace();
     }
 
-    bool TakeMessage(Message& message) override { return WindowLoopHost().TakeMessage(message); }
-    void PostQuit() override { WindowLoopHost().PostQuit(); }
+    bool TakeMessage(Message& message) override { return window.TakeMessage(message); }
+    void PostQuit() override { window.PostQuit(); }
     void Present() override
     {
         recorder.Hold(false);
-        WindowLoopHost().Present();
+        window.Present();
         if (stats)
             stats->Mark();
     }
@@ -43,6 +45,7 @@ public:
     std::optional<FrameStats> stats; // with --stats only: it takes room for an hour
 
 private:
+    WindowLoopHost window;
     FrameRecorder& recorder;
 };
 
@@ -60,12 +63,15 @@ bool AskFullscreen(const Options& options)
 
 int RunDemo(const Options& options)
 {
+    // Everything the run shares, gone when it returns: the window and its
+    // GL context last.
+    RunContext context;
     // Off-screen runs have nobody to ask and nothing to show a box on.
     if (options.headless)
         PlatformUseHeadless();
     PlatformSetBatchMode(options.batch || options.headless);
     if (options.fixedStep)
-        SetFixedTimeStep(options.fixedStepMs);
+        context.clock.SetFixedStep(options.fixedStepMs);
 
     // The audio output starts before the question and the window, and stops
     // when the run is over, after the demo and the effects are gone.
@@ -78,20 +84,20 @@ int RunDemo(const Options& options)
     settings.height = options.height;
     // Full screen keeps the display's mode unless a size is asked for.
     settings.desktopFullscreen = !options.sizeGiven;
-    if (!GetWindow().Create(settings)) {
+    if (!context.window.Create(settings)) {
         std::fprintf(stderr, "demo: cannot open an %dx%d window with an OpenGL context: %s\n",
                      settings.width, settings.height, PlatformLastError());
         return 1;
     }
 
     FrameRecorder recorder;
-    if (!options.framesTo.empty() && !recorder.Start(options.framesTo))
+    if (!options.framesTo.empty() && !recorder.Start(context.window, options.framesTo))
         return 1;
     recorder.Hold(!options.start.empty());
 
     int code;
     {
-        Demo demo(GetWindow(), &sounds, options.scriptPath.c_str());
+        Demo demo(context, &sounds, options.scriptPath.c_str());
         Presentation effects;
         effects.AddTo(demo);
         demo.SetBounds(options.start, options.end);
@@ -101,12 +107,12 @@ int RunDemo(const Options& options)
             demo.ShowLoading(false);
         if (options.fixedStep)
             demo.SetSchedule(FrameSchedule::FixedStep(options.fixedStepMs));
-        RunHost host(recorder, options.stats);
+        RunHost host(context.window, recorder, options.stats);
         if (options.edit) {
-            Editor editor(demo, GetWindow());
-            code = RunApplication(editor, EndOnEscape, host);
+            Editor editor(demo, context);
+            code = RunApplication(editor, context, EndOnEscape, host);
         } else {
-            code = RunApplication(demo, EndOnEscape, host);
+            code = RunApplication(demo, context, EndOnEscape, host);
         }
         if (host.stats)
             std::fprintf(stderr, "%s\n", host.stats->Summary().c_str());

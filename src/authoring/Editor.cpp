@@ -7,15 +7,19 @@
 #include "overlay/PlatformOverlay.h"
 #include "scripttools/DryReading.h"
 #include "show/Demo.h"
-#include "show/Globals.h"
 #include "show/Keyboard.h"
+#include "show/RunContext.h"
+#include "show/ShowError.h"
 
 #include <cstdio>
 #include <ctime>
 #include <imgui.h>
 #include <utility>
 
-Editor::Editor(Demo& runDemo, GLWindow& screen) : demo(runDemo), window(screen) {}
+Editor::Editor(Demo& runDemo, RunContext& context)
+    : demo(runDemo), window(context.window), keyboard(context.keyboard)
+{
+}
 
 Editor::~Editor()
 {
@@ -163,7 +167,6 @@ void Editor::Press(int key, bool shift)
 
 int Editor::Frame()
 {
-    Keyboard& keyboard = GetKeyboard();
     // Shift as it was when each key went down: a quick Shift+Right under
     // load is still a beat. Escape tapped between two frames ends the run as
     // a held one does (the run loop sees only keys still held).

@@ -21,6 +21,8 @@
 
 class Demo;
 class GLWindow;
+class Keyboard;
+struct RunContext;
 
 // The keys of the authoring mode, as virtual-key codes.
 enum EditKey {
@@ -45,7 +47,8 @@ public:
     static constexpr unsigned SettleMs = 60;
     static constexpr unsigned LatestMs = 200;
 
-    Editor(Demo& demo, GLWindow& window);
+    // The run's window and keyboard are context's.
+    Editor(Demo& demo, RunContext& context);
     ~Editor();
 
     int Init() override;
@@ -80,6 +83,7 @@ private:
 
     Demo& demo;
     GLWindow& window;
+    Keyboard& keyboard;
     TimelineSource source;
     TimelineStrip strip;
     SlotPanelModel slots;

@@ -11,9 +11,10 @@
 #include "output/FrameReadback.h"
 #include "platform/PlatformProject.h"
 #include "show/Demo.h"
-#include "show/Globals.h"
 #include "show/Presentation.h"
+#include "show/RunContext.h"
 #include "show/RunLoop.h"
+#include "show/ShowError.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -74,8 +75,9 @@ private:
 // back and written when the loop presents it.
 class CaptureRun final : public Application, public LoopHost {
 public:
-    CaptureRun(Demo& demo, PlatformVideoWriter* writer, unsigned fps)
-        : demo(demo), writer(writer), schedule(FrameSchedule::Rate(fps)), fps(fps)
+    CaptureRun(Demo& demo, GLWindow& window, PlatformVideoWriter* writer, unsigned fps)
+        : demo(demo), window(window), windowHost(window), writer(writer),
+          schedule(FrameSchedule::Rate(fps)), fps(fps)
     {
     }
 
@@ -104,7 +106,7 @@ public:
                                       AudioRate, AudioChannels, audio, error))
             std::fprintf(stderr, "demo: %s; the video gets silence instead\n", error.c_str());
         audio.resize(static_cast<size_t>(samples) * AudioChannels, 0);
-        readback.Start(GetWindow().width, GetWindow().height);
+        readback.Start(window.width, window.height);
         progress = std::make_unique<Progress>(total);
         return 0;
     }
@@ -128,8 +130,8 @@ public:
         return demo.Shutdown();
     }
 
-    bool TakeMessage(Message& message) override { return WindowLoopHost().TakeMessage(message); }
-    void PostQuit() override { WindowLoopHost().PostQuit(); }
+    bool TakeMessage(Message& message) override { return windowHost.TakeMessage(message); }
+    void PostQuit() override { windowHost.PostQuit(); }
     void Present() override
     {
         if (!drew)
@@ -166,6 +168,8 @@ private:
     }
 
     Demo& demo;
+    GLWindow& window;
+    WindowLoopHost windowHost;
     PlatformVideoWriter* writer;
     FrameSchedule schedule;
     unsigned fps;
@@ -197,6 +201,9 @@ int RunCapture(const CaptureRequest& request)
                      MaxCaptureFps, request.fps);
         return 1;
     }
+    // Everything the run shares, gone when it returns: the window and its
+    // GL context after the writer.
+    RunContext context;
     PlatformSetBatchMode(true);
     if (request.headless || !PlatformHasDisplay())
         PlatformUseHeadless();
@@ -218,7 +225,7 @@ int RunCapture(const CaptureRequest& request)
         std::fprintf(stderr, "demo: %s\n", error.c_str());
         return 1;
     }
-    if (!GetWindow().Create(settings)) {
+    if (!context.window.Create(settings)) {
         std::fprintf(stderr, "demo: cannot open an %dx%d OpenGL context: %s\n", settings.width,
                      settings.height, PlatformLastError());
         return 1; // the writer goes and takes its file with it
@@ -229,13 +236,13 @@ int RunCapture(const CaptureRequest& request)
     double seconds = 0.0;
     bool failed = false;
     {
-        Demo demo(GetWindow(), nullptr, request.scriptPath.c_str());
+        Demo demo(context, nullptr, request.scriptPath.c_str());
         Presentation effects;
         effects.AddTo(demo);
         demo.SetBounds(request.start, request.end);
         demo.ShowLoading(false); // never in the video: no time spent drawing it
-        CaptureRun run(demo, writer.get(), request.fps);
-        code = RunApplication(run, EndOnEscape, run);
+        CaptureRun run(demo, context.window, writer.get(), request.fps);
+        code = RunApplication(run, context, EndOnEscape, run);
         if (const char* text = RunResultMessage(code))
             ShowError(text);
         written = run.Written();

@@ -3,7 +3,6 @@
 
 #include "decoding/PlatformPng.h"
 #include "gl/GLWindow.h"
-#include "show/Globals.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +10,7 @@
 #include <epoxy/gl.h>
 #include <sys/stat.h>
 
-bool FrameRecorder::Start(const std::string& path)
+bool FrameRecorder::Start(GLWindow& recorded, const std::string& path)
 {
     if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
         std::fprintf(stderr, "demo: cannot create the folder %s: %s\n", path.c_str(),
@@ -19,9 +18,10 @@ bool FrameRecorder::Start(const std::string& path)
         return false;
     }
     folder = path;
+    window = &recorded;
     frame = 0;
     recording = true;
-    GetWindow().SetPresentHook(&FrameRecorder::OnPresent, this);
+    window->SetPresentHook(&FrameRecorder::OnPresent, this);
     return true;
 }
 
@@ -29,7 +29,7 @@ void FrameRecorder::Stop()
 {
     if (!recording)
         return;
-    GetWindow().SetPresentHook(nullptr, nullptr);
+    window->SetPresentHook(nullptr, nullptr);
     recording = false;
 }
 
@@ -41,8 +41,8 @@ void FrameRecorder::WriteFrame()
         return;
     if (failed)
         return; // after a failed write (a full disk), no more files, full or empty
-    const int width = GetWindow().width;
-    const int height = GetWindow().height;
+    const int width = window->width;
+    const int height = window->height;
     pixels.resize(static_cast<size_t>(width) * height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);

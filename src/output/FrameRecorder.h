@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+class GLWindow;
+
 class FrameRecorder {
 public:
-    // Creates the folder when it does not exist; false with a message on stderr.
-    bool Start(const std::string& folder);
+    // Writes what window presents. Creates the folder when it does not
+    // exist; false with a message on stderr.
+    bool Start(GLWindow& window, const std::string& folder);
     void Stop();
     // While held, presented frames are not written and not counted (a run
     // that starts later writes its timeline's frames, not the loading
@@ -28,6 +31,7 @@ private:
     void WriteFrame();
 
     std::string folder;
+    GLWindow* window = nullptr;
     std::vector<std::uint8_t> pixels;
     unsigned long frame = 0;
     bool recording = false;

@@ -6,8 +6,9 @@
 #include "effects/Random.h"
 #include "platform/PlatformProject.h"
 #include "script/SceneDescription.h"
-#include "show/Globals.h"
 #include "show/LoadingScreen.h"
+#include "show/RunContext.h"
+#include "show/ShowError.h"
 #include "sound/VelSounds.h"
 #include "textures/TextureFactory.h"
 
@@ -16,9 +17,9 @@
 #include <epoxy/gl.h>
 #include <memory>
 
-Demo::Demo(GLWindow& screen, VelSounds* music, const char* path)
-    : window(screen), sounds(music), host(screen, music), textures(MakeGLTextureFactory(ShowError)),
-      scriptPath(path), effectCount(0)
+Demo::Demo(RunContext& context, VelSounds* music, const char* path)
+    : window(context.window), clock(context.clock), sounds(music), host(context.window, music),
+      textures(MakeGLTextureFactory(ShowError)), scriptPath(path), effectCount(0)
 {
     script.SetHost(&host);
 }
@@ -69,11 +70,11 @@ int Demo::Init()
         loading.FadeOut();
     if (sounds)
         sounds->Play();
-    lastTime = TimeMs();
+    lastTime = clock.TimeMs();
     script.Start();
     if (!startText.empty()) {
         FastForward(script.ParseTime(startText), PrerollFrames);
-        lastTime = TimeMs(); // the fast-forward took no time of the run
+        lastTime = clock.TimeMs(); // the fast-forward took no time of the run
     }
     if (!endText.empty()) {
         endBound = script.ParseTime(endText);
@@ -118,7 +119,7 @@ void Demo::FastForward(unsigned target, unsigned long preroll)
 
 int Demo::Frame()
 {
-    const unsigned now = TimeMs();
+    const unsigned now = clock.TimeMs();
     const unsigned dt = paused ? 0 : now - lastTime;
     lastTime = now;
     Step(dt, StepDraw);
@@ -173,7 +174,7 @@ void Demo::SeekTo(unsigned ms)
         sounds->Seek(script.Now());
         sounds->Pause(paused);
     }
-    lastTime = TimeMs();
+    lastTime = clock.TimeMs();
 }
 
 bool Demo::Reload(std::string& problems)

@@ -17,7 +17,9 @@
 #include <string>
 
 class Effect;
+class FrameClock;
 class GLWindow;
+struct RunContext;
 class VelSounds;
 
 class Demo : public Application {
@@ -26,7 +28,8 @@ public:
 
     // The script is DefaultScriptPath unless another file is named. Without
     // a music player (a capture) the music is not played, only named.
-    Demo(GLWindow& window, VelSounds* sounds, const char* scriptPath = DefaultScriptPath);
+    // The run's window and clock are context's.
+    Demo(RunContext& context, VelSounds* sounds, const char* scriptPath = DefaultScriptPath);
     virtual ~Demo();
     Demo(const Demo&) = delete;
     Demo& operator=(const Demo&) = delete;
@@ -87,6 +90,7 @@ private:
 
     Effect* effects[MaxEffects];
     GLWindow& window;
+    FrameClock& clock;
     VelSounds* sounds;
     PresentationHost host;
     TextureManager textures;

@@ -2,7 +2,7 @@
 #include "show/PresentationHost.h"
 
 #include "gl/GLWindow.h"
-#include "show/Globals.h"
+#include "show/ShowError.h"
 #include "sound/VelSounds.h"
 #include "textures/TextureManager.h"
 

@@ -3,47 +3,31 @@
 
 #include "display/PlatformWindow.h"
 #include "gl/GLWindow.h"
-#include "show/Globals.h"
 #include "show/Keyboard.h"
+#include "show/RunContext.h"
 
-namespace {
+bool WindowLoopHost::TakeMessage(Message& message) { return PlatformTakeMessage(message); }
 
-class WindowHost final : public LoopHost {
-public:
-    bool TakeMessage(Message& message) override { return PlatformTakeMessage(message); }
-    void PostQuit() override { PlatformPostQuit(); }
-    void Present() override { GetWindow().SwapBuffers(); }
-};
+void WindowLoopHost::PostQuit() { PlatformPostQuit(); }
 
-} // namespace
+void WindowLoopHost::Present() { window.SwapBuffers(); }
 
-LoopHost& WindowLoopHost()
-{
-    static WindowHost host;
-    return host;
-}
-
-RunResult RunApplication(Application& app, unsigned flags)
-{
-    return RunApplication(app, flags, WindowLoopHost());
-}
-
-RunResult RunApplication(Application& app, unsigned flags, LoopHost& host)
+RunResult RunApplication(Application& app, RunContext& context, unsigned flags, LoopHost& host)
 {
     if (app.Init() != 0)
         return RunInitFailed;
 
     RunResult result = RunFinished;
     for (bool running = true; running;) {
-        if (PumpMessages(host)) {
+        if (PumpMessages(host, context)) {
             result = RunQuit;
             break;
         }
-        if ((flags & EndOnEscape) && GetKeyboard().IsKeyDown(VirtualKeyEscape)) {
+        if ((flags & EndOnEscape) && context.keyboard.IsKeyDown(VirtualKeyEscape)) {
             result = RunStopped;
             break;
         }
-        if ((flags & EndOnAnyKey) && GetKeyboard().TakeAnyKey()) {
+        if ((flags & EndOnAnyKey) && context.keyboard.TakeAnyKey()) {
             result = RunStopped;
             break;
         }
@@ -71,33 +55,33 @@ RunResult RunApplication(Application& app, unsigned flags, LoopHost& host)
     return result;
 }
 
-bool PumpMessages(LoopHost& host)
+bool PumpMessages(LoopHost& host, RunContext& context)
 {
     bool quit = false;
     Message message;
     while (host.TakeMessage(message)) {
         if (message.kind == MessageQuit)
             quit = true;
-        WindowProc(message, host);
+        WindowProc(message, host, context);
     }
     return quit;
 }
 
-long WindowProc(const Message& message, LoopHost& host)
+long WindowProc(const Message& message, LoopHost& host, RunContext& context)
 {
     switch (message.kind) {
     case MessageSize:
-        GetWindow().Resize(message.width, message.height);
+        context.window.Resize(message.width, message.height);
         return 0;
     case MessageClose:
         // The window stays until the process ends; only the run ends here.
         host.PostQuit();
         return 0;
     case MessageKeyDown:
-        GetKeyboard().KeyDown(static_cast<int>(message.wParam));
+        context.keyboard.KeyDown(static_cast<int>(message.wParam));
         return 0;
     case MessageKeyUp:
-        GetKeyboard().KeyUp(static_cast<int>(message.wParam));
+        context.keyboard.KeyUp(static_cast<int>(message.wParam));
         return 0;
     default:
         return 1; // the window system's default handling

@@ -7,6 +7,9 @@
 #include "display/PlatformMessage.h"
 #include "show/Application.h"
 
+class GLWindow;
+struct RunContext;
+
 enum RunFlags { EndOnEscape = 1, EndOnAnyKey = 2 };
 
 enum RunResult {
@@ -30,16 +33,26 @@ protected:
     ~LoopHost() = default;
 };
 
-LoopHost& WindowLoopHost();
+// The window's own queue and buffer swap.
+class WindowLoopHost final : public LoopHost {
+public:
+    explicit WindowLoopHost(GLWindow& window) : window(window) {}
+    bool TakeMessage(Message& message) override;
+    void PostQuit() override;
+    void Present() override;
 
-RunResult RunApplication(Application& app, unsigned flags);
-RunResult RunApplication(Application& app, unsigned flags, LoopHost& host);
+private:
+    GLWindow& window;
+};
+
+// The run's keys and window size are context's.
+RunResult RunApplication(Application& app, RunContext& context, unsigned flags, LoopHost& host);
 
 // Drains the queue; true when a quit message was among the messages.
-bool PumpMessages(LoopHost& host);
+bool PumpMessages(LoopHost& host, RunContext& context);
 
 // Returns the message result (0 for the messages handled here).
-long WindowProc(const Message& message, LoopHost& host);
+long WindowProc(const Message& message, LoopHost& host, RunContext& context);
 
 // The text shown after the run for a result, or null for none.
 const char* RunResultMessage(int code);

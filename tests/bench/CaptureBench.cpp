@@ -9,11 +9,12 @@
 #include "display/PlatformMessageBox.h"
 #include "encoding/PlatformVideoWriter.h"
 #include "gl/GLWindow.h"
+#include "helpers/TestContext.h"
 #include "output/Capture.h"
 #include "output/FrameReadback.h"
 #include "show/Demo.h"
-#include "show/Globals.h"
 #include "show/Presentation.h"
+#include "show/ShowError.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -54,18 +55,18 @@ bool Window()
 {
     static const bool made = [] {
         PlatformSetBatchMode(true);
-        if (GetWindow().width > 0)
+        if (TestContext().window.width > 0)
             return true; // another benchmark made it
         WindowSettings settings;
         settings.vsync = false;
-        return GetWindow().Create(settings);
+        return TestContext().window.Create(settings);
     }();
     return made;
 }
 
 // A demo of the presentation brought to where a stretch starts.
 struct Run {
-    Demo demo{GetWindow(), nullptr};
+    Demo demo{TestContext(), nullptr};
     Presentation fx;
     FrameSchedule schedule = FrameSchedule::Rate(Fps);
     unsigned long frame = 0;

@@ -6,11 +6,12 @@
 #include "authoring/Editor.h"
 #include "display/PlatformMessageBox.h"
 #include "gl/GLWindow.h"
+#include "helpers/TestContext.h"
 #include "overlay/PlatformOverlay.h"
 #include "scripttools/DryReading.h"
 #include "show/Demo.h"
-#include "show/Globals.h"
 #include "show/Presentation.h"
+#include "show/ShowError.h"
 
 #include <algorithm>
 #include <atomic>
@@ -45,17 +46,17 @@ bool Window()
 {
     static const bool made = [] {
         PlatformSetBatchMode(true);
-        if (GetWindow().width > 0)
+        if (TestContext().window.width > 0)
             return true;
         WindowSettings settings;
         settings.vsync = false;
-        return GetWindow().Create(settings);
+        return TestContext().window.Create(settings);
     }();
     return made;
 }
 
 struct Running {
-    Demo demo{GetWindow(), nullptr};
+    Demo demo{TestContext(), nullptr};
     Presentation fx;
     bool Start()
     {
@@ -105,11 +106,11 @@ void OverlayPerFrame(benchmark::State& state)
 {
     if (!Window())
         return state.SkipWithError("no window (run under xvfb-run)");
-    SetFixedTimeStep(16);
-    GetWindow().Resize(800, 600);
+    TestContext().clock.SetFixedStep(16);
+    TestContext().window.Resize(800, 600);
     auto run = std::make_unique<Running>();
     run->fx.AddTo(run->demo);
-    Editor editor(run->demo, GetWindow());
+    Editor editor(run->demo, TestContext());
     if (editor.Init() != 0)
         return state.SkipWithError("the presentation does not load (build first)");
     editor.Strip().SetZoom(static_cast<int>(std::max<std::int64_t>(0, state.range(0))));

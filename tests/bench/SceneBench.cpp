@@ -8,9 +8,10 @@
 #include "effects/PupilEffect.h"
 #include "effects/RoadEffect.h"
 #include "gl/GLWindow.h"
+#include "helpers/TestContext.h"
 #include "script/Script.h"
 #include "script/ScriptHost.h"
-#include "show/Globals.h"
+#include "show/ShowError.h"
 #include "textures/Texture.h"
 #include "textures/TextureManager.h"
 
@@ -53,7 +54,7 @@ private:
         PlatformSetBatchMode(true);
         WindowSettings settings;
         settings.vsync = false;
-        if (GetWindow().width == 0 && !GetWindow().Create(settings))
+        if (TestContext().window.width == 0 && !TestContext().window.Create(settings))
             return nullptr;
         static Stage made;
         made.registry = std::make_unique<TextureManager>(MakeGLTextureFactory(ShowError));
@@ -61,7 +62,7 @@ private:
         auto script = std::make_unique<Script>();
         script->SetHost(&host);
         script->Load("data/script.txt", made.registry.get());
-        made.background.gl.window = &GetWindow();
+        made.background.gl.window = &TestContext().window;
         return &made;
     }
 };
@@ -70,7 +71,7 @@ template <class Layer> std::unique_ptr<Layer> Make(Stage& stage)
 {
     auto layer = std::make_unique<Layer>();
     layer->textures = stage.registry.get();
-    layer->gl.window = &GetWindow();
+    layer->gl.window = &TestContext().window;
     layer->params.flag[0] = 1;
     return layer;
 }

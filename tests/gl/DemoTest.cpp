@@ -1,12 +1,13 @@
 // The demo's start-up and per-frame walk with recording effects, the
 // loading screen's fades, and the background effect.
 #include "GLHelpers.h"
+#include "helpers/TestContext.h"
 
 #include "effects/BackgroundEffect.h"
 #include "gl/GLWindow.h"
 #include "show/Demo.h"
-#include "show/Globals.h"
 #include "show/LoadingScreen.h"
+#include "show/ShowError.h"
 
 #include <cstdio>
 #include <string>
@@ -64,7 +65,7 @@ private:
 
 TEST(Demo, EveryEffectUpdatesEveryFrameAndRendersOnTheTimelinesRunFlag)
 {
-    SetFixedTimeStep(16);
+    TestContext().clock.SetFixedStep(16);
     const std::string script = WriteScript("demo.txt", "=0 Set scene.0.RUN\n"
                                                        "=0 Set scene.1.lng.0 5\n"
                                                        "=20 Set scene.1.RUN\n"
@@ -74,7 +75,7 @@ TEST(Demo, EveryEffectUpdatesEveryFrameAndRendersOnTheTimelinesRunFlag)
     RecordingEffect b("b", journal);
     a.flipRunFlag = true; // its own copy says stop; the timeline says run
     b.flipRunFlag = true; // its own copy says run; the timeline says stop at first
-    Demo demo(GetWindow(), &TestSounds(), script.c_str());
+    Demo demo(TestContext(), &TestSounds(), script.c_str());
     demo.ShowLoading(false);
     demo.AddEffect(&a);
     demo.AddEffect(&b);
@@ -95,13 +96,13 @@ TEST(Demo, EveryEffectUpdatesEveryFrameAndRendersOnTheTimelinesRunFlag)
 
 TEST(Demo, FailingInitStopsAtThatEffectAndABadScriptStopsBeforeAny)
 {
-    SetFixedTimeStep(16);
+    TestContext().clock.SetFixedStep(16);
     const std::string script = WriteScript("ok.txt", "");
     Journal journal;
     RecordingEffect a("a", journal);
     RecordingEffect b("b", journal, 1);
     RecordingEffect c("c", journal);
-    Demo demo(GetWindow(), &TestSounds(), script.c_str());
+    Demo demo(TestContext(), &TestSounds(), script.c_str());
     demo.ShowLoading(false);
     demo.AddEffect(&a);
     demo.AddEffect(&b);
@@ -111,7 +112,7 @@ TEST(Demo, FailingInitStopsAtThatEffectAndABadScriptStopsBeforeAny)
     EXPECT_EQ(c.textures, nullptr);
 
     journal.lines.clear();
-    Demo broken(GetWindow(), &TestSounds(), WriteScript("bad.txt", "nonsense\n").c_str());
+    Demo broken(TestContext(), &TestSounds(), WriteScript("bad.txt", "nonsense\n").c_str());
     broken.ShowLoading(false);
     broken.AddEffect(&c);
     EXPECT_EQ(broken.Init(), 1);
@@ -122,7 +123,7 @@ TEST(Demo, SixtyFifthEffectIsIgnored)
 {
     Journal journal;
     RecordingEffect effect("e", journal);
-    Demo demo(GetWindow(), &TestSounds());
+    Demo demo(TestContext(), &TestSounds());
     for (int i = 0; i < 70; ++i)
         demo.AddEffect(&effect);
     EXPECT_EQ(demo.EffectCount(), 64);
@@ -142,9 +143,9 @@ TEST(LoadingScreen, FadesInAndOutOverOneHundredAndOneFramesEach)
     const std::string picture =
         WriteTwoColourPng("load.png", 256, 256, {200, 200, 200}, {200, 200, 200});
     Brightness seen;
-    GetWindow().SetPresentHook(&Brightness::Hook, &seen);
+    TestContext().window.SetPresentHook(&Brightness::Hook, &seen);
     {
-        LoadingScreen screen(GetWindow());
+        LoadingScreen screen(TestContext().window);
         screen.Load(picture.c_str());
         screen.FadeIn();
         ASSERT_EQ(seen.centre.size(), 101u);
@@ -158,7 +159,7 @@ TEST(LoadingScreen, FadesInAndOutOverOneHundredAndOneFramesEach)
         seen.centre.clear();
         screen.FadeOut();
     }
-    GetWindow().SetPresentHook(nullptr, nullptr);
+    TestContext().window.SetPresentHook(nullptr, nullptr);
     ASSERT_EQ(seen.centre.size(), 101u);
     EXPECT_GE(seen.centre.front(), 199);
     EXPECT_LE(seen.centre.back(), 2);
@@ -167,7 +168,7 @@ TEST(LoadingScreen, FadesInAndOutOverOneHundredAndOneFramesEach)
 TEST(BackgroundEffect, ClearsTheWholeWindowAndSetsASquareViewport)
 {
     BackgroundEffect background;
-    background.gl.window = &GetWindow(); // as the demo hands it down
+    background.gl.window = &TestContext().window; // as the demo hands it down
     glViewport(0, 0, 800, 600);
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);

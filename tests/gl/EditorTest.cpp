@@ -7,16 +7,17 @@
 // still reach the editor with the mouse over the strip; and the
 // overlay, drawn after the frame, changes neither the frame nor the GL state.
 #include "GLHelpers.h"
+#include "helpers/TestContext.h"
 
 #include "authoring/Editor.h"
 #include "effects/Random.h"
 #include "gl/GLWindow.h"
 #include "script/SceneDescription.h"
 #include "show/Demo.h"
-#include "show/Globals.h"
 #include "show/Keyboard.h"
 #include "show/Presentation.h"
 #include "show/RunLoop.h"
+#include "show/ShowError.h"
 
 #include <SDL.h>
 
@@ -54,13 +55,13 @@ protected:
     {
         path = ::testing::TempDir() + "edited.txt";
         Save(Assets() + Timeline);
-        SetFixedTimeStep(16);
+        TestContext().clock.SetFixedStep(16);
         ResetRand();
-        demo = std::make_unique<Demo>(GetWindow(), nullptr, path.c_str());
+        demo = std::make_unique<Demo>(TestContext(), nullptr, path.c_str());
         demo->ShowLoading(false);
         fx = std::make_unique<Presentation>();
         fx->AddTo(*demo);
-        editor = std::make_unique<Editor>(*demo, GetWindow());
+        editor = std::make_unique<Editor>(*demo, TestContext());
         ASSERT_EQ(editor->Init(), 0);
     }
     void TearDown() override
@@ -155,9 +156,9 @@ TEST_F(EditorTest, AJumpLandsWhereTheFastForwardDoes)
     demo->SeekTo(5000);
     const std::vector<double> jumped = StateNumbers();
 
-    SetFixedTimeStep(16);
+    TestContext().clock.SetFixedStep(16);
     ResetRand();
-    Demo fresh(GetWindow(), nullptr, path.c_str());
+    Demo fresh(TestContext(), nullptr, path.c_str());
     fresh.ShowLoading(false);
     Presentation freshFx;
     freshFx.AddTo(fresh);
@@ -226,7 +227,7 @@ TEST_F(EditorTest, KeysMoveByBarsAndBeats)
 TEST_F(EditorTest, TapsBetweenTwoFramesStillCount)
 {
     Frames(2);
-    Keyboard& keyboard = GetKeyboard();
+    Keyboard& keyboard = TestContext().keyboard;
     keyboard.Reset();
     const unsigned before = demo->Timeline().Now();
     keyboard.KeyDown(EditKeyShift);
@@ -290,28 +291,30 @@ protected:
         Size(800, 600);
         EditorTest::TearDown();
     }
+    WindowLoopHost windowHost{TestContext().window};
     // One pass of the run loop: messages, the frame, the overlay, the swap.
     void Pass()
     {
-        PumpMessages(WindowLoopHost());
+        PumpMessages(windowHost, TestContext());
         editor->Frame();
-        GetWindow().SwapBuffers();
+        TestContext().window.SwapBuffers();
     }
     // The window made this size, as the window system tells it.
     void Size(int width, int height)
     {
         SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), width, height);
-        for (int i = 0; i < 200 && (GetWindow().width != width || GetWindow().height != height);
+        for (int i = 0; i < 200 && (TestContext().window.width != width ||
+                                    TestContext().window.height != height);
              ++i) {
             SDL_Delay(5);
-            PumpMessages(WindowLoopHost());
+            PumpMessages(windowHost, TestContext());
         }
-        ASSERT_EQ(GetWindow().width, width);
-        ASSERT_EQ(GetWindow().height, height);
+        ASSERT_EQ(TestContext().window.width, width);
+        ASSERT_EQ(TestContext().window.height, height);
     }
     float StripTop() const
     {
-        return static_cast<float>(GetWindow().height) -
+        return static_cast<float>(TestContext().window.height) -
                TimelineStrip::Height(static_cast<int>(editor->Source().timeline.lanes.size()));
     }
 };
@@ -333,7 +336,7 @@ TEST_F(EditorOverlayTest, TheWheelZoomsAndAClickJumpsToTheBarUnderIt)
         {800, 450, -9, 0, 22}, {800, 450, 2, 2, 13},  // a 16:9 window: bars left and right
         {800, 700, 1, 3, 4},   {1024, 600, -1, 2, 9}, // bars above and below; wider
     };
-    ASSERT_EQ(GetWindow().width, 800);
+    ASSERT_EQ(TestContext().window.width, 800);
     Pass();
     ASSERT_EQ(editor->Source().timeline.lanes.size(), 4u);
     const TimelineModel& timeline = editor->Source().timeline;

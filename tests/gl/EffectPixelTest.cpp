@@ -3,6 +3,7 @@
 // order, and what draws nothing. One window pixel is 1.25 units of the
 // 640 by 480 drawing space.
 #include "GLHelpers.h"
+#include "helpers/TestContext.h"
 
 #include "effects/ParticleEffect.h"
 #include "effects/PupilEffect.h"
@@ -23,7 +24,7 @@ class EffectPixelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        glViewport(0, 0, GetWindow().width, GetWindow().height);
+        glViewport(0, 0, TestContext().window.width, TestContext().window.height);
         glLoadIdentity();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -44,7 +45,7 @@ protected:
     {
         auto layer = std::make_unique<Layer>();
         layer->textures = &registry;
-        layer->gl.window = &GetWindow();
+        layer->gl.window = &TestContext().window;
         EXPECT_EQ(layer->Init(), 0);
         layer->params.flag[0] = 1;
         return layer;

@@ -4,6 +4,7 @@
 // picture, pixel for pixel. And a frame left undrawn draws exactly the
 // random numbers its drawing would have drawn.
 #include "GLHelpers.h"
+#include "helpers/TestContext.h"
 
 #include "effects/Random.h"
 #include "gl/GLWindow.h"
@@ -84,12 +85,12 @@ TEST(FastForward, ReachesTheStateAndPictureOfARunFromTheStart)
     const std::string script = FixtureScript();
     constexpr int Frames = 100; // 4 s at 40 ms: 40 skipped frames, 60 drawn unseen
 
-    SetFixedTimeStep(40);
+    TestContext().clock.SetFixedStep(40);
     ResetRand();
     State full;
     int fromStartRand = 0;
     {
-        Demo demo(GetWindow(), nullptr, script.c_str());
+        Demo demo(TestContext(), nullptr, script.c_str());
         demo.ShowLoading(false);
         Presentation fx;
         fx.AddTo(demo);
@@ -102,10 +103,10 @@ TEST(FastForward, ReachesTheStateAndPictureOfARunFromTheStart)
         fromStartRand = Rand();
     }
 
-    SetFixedTimeStep(40);
+    TestContext().clock.SetFixedStep(40);
     ResetRand();
     {
-        Demo demo(GetWindow(), nullptr, script.c_str());
+        Demo demo(TestContext(), nullptr, script.c_str());
         demo.ShowLoading(false);
         Presentation fx;
         fx.AddTo(demo);
@@ -136,7 +137,7 @@ TEST(FastForward, UndrawnFramesDrawTheRandomNumbersOfDrawnOnes)
                                &fx.pupil,      &fx.particles, &fx.postProcess};
     for (Effect* effect : effects) {
         effect->textures = &registry;
-        effect->gl.window = &GetWindow();
+        effect->gl.window = &TestContext().window;
         ASSERT_EQ(effect->Init(), 0);
         effect->params.flag[0] = 1;
     }

@@ -1,6 +1,7 @@
 // GL errors never pass silently: the demo's check names the scene that
 // raised one, and the release mode reports each kind once, not per frame.
 #include "GLHelpers.h"
+#include "helpers/TestContext.h"
 
 #include "effects/Effect.h"
 #include "gl/GLErrorCheck.h"
@@ -52,7 +53,7 @@ public:
 
 TEST(GLErrorCheck, TheDemoNamesTheSceneThatRaisedTheError)
 {
-    SetFixedTimeStep(16);
+    TestContext().clock.SetFixedStep(16);
     const std::string path = ::testing::TempDir() + "glerror.txt";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fputs("=0 Set scene.0.RUN\n=0 Set scene.1.RUN\nEnd =1000\n", file);
@@ -61,7 +62,7 @@ TEST(GLErrorCheck, TheDemoNamesTheSceneThatRaisedTheError)
     ReportCatcher catcher;
     QuietScene quiet;
     BrokenScene broken;
-    Demo demo(GetWindow(), &TestSounds(), path.c_str());
+    Demo demo(TestContext(), &TestSounds(), path.c_str());
     demo.ShowLoading(false);
     demo.AddEffect(&quiet);
     demo.AddEffect(&broken);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "decoding/PlatformPng.h"
-#include "show/Globals.h"
+#include "show/ShowError.h"
 #include "sound/VelSounds.h"
 
 #include <array>

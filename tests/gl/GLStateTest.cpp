@@ -1,9 +1,10 @@
 // GLState against real GL: state switches, viewport, and where quads land.
 #include "GLHelpers.h"
+#include "helpers/TestContext.h"
 
 #include "gl/GLState.h"
 #include "gl/GLWindow.h"
-#include "show/Globals.h"
+#include "show/ShowError.h"
 #include "textures/PngTexture.h"
 #include "textures/TextureManager.h"
 
@@ -17,7 +18,7 @@ protected:
         glDisable(GL_BLEND);
         glColor3f(1.0f, 1.0f, 1.0f);
     }
-    GLState gl{&GetWindow()};
+    GLState gl{&TestContext().window};
 };
 
 TEST_F(GLStateTest, ConstructionSetsTheDefaults)
@@ -81,7 +82,7 @@ TEST_F(GLStateTest, ViewportFallsBackToTheWindowSize)
 // window resized back) draws to its edges: the bars' scissor goes with them.
 TEST_F(GLStateTest, AWindowThatLosesItsBarsDrawsToItsEdgesAgain)
 {
-    GLWindow& window = GetWindow();
+    GLWindow& window = TestContext().window;
     window.Resize(800, 450); // a 4:3 picture of 600 by 450, bars left and right
     window.ClearBars();
     window.Resize(800, 600);

@@ -4,7 +4,8 @@
 #include "display/PlatformMessageBox.h"
 #include "gl/GLErrorCheck.h"
 #include "gl/GLWindow.h"
-#include "show/Globals.h"
+#include "helpers/TestContext.h"
+#include "show/ShowError.h"
 
 #include <cstdio>
 #include <epoxy/gl.h>
@@ -34,7 +35,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     PlatformSetBatchMode(true);
     WindowSettings settings;
-    if (!GetWindow().Create(settings)) {
+    if (!TestContext().window.Create(settings)) {
         std::fprintf(stderr, "gl_tests: no window with a GL context (run under xvfb-run)\n");
         return 1;
     }
@@ -42,5 +43,7 @@ int main(int argc, char** argv)
     auto* listener = new GLErrorListener; // gtest owns its listeners
     ::testing::UnitTest::GetInstance()->listeners().Append(listener);
     const int result = RUN_ALL_TESTS();
+    // The context goes before main returns, as the program's does.
+    TestContext().window.Destroy();
     return result != 0 || listener->failed ? 1 : 0;
 }

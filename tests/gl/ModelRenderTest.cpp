@@ -1,6 +1,7 @@
 // Drawing a model on real GL: where its placement puts it, what `visible`
 // and the polygon modes do, and the state the normal lines leave behind.
 #include "GLHelpers.h"
+#include "helpers/TestContext.h"
 
 #include "gl/GLState.h"
 #include "gl/GLWindow.h"
@@ -17,7 +18,7 @@ protected:
         // file, which stores z up: (0,0,0), (1,0,0), (0,1,0) in the model.
         model.Load("tests/fuzz/corpus/model3ds/triangle.3ds", &registry);
         ASSERT_EQ(model.objectCount, 1);
-        glViewport(0, 0, GetWindow().width, GetWindow().height);
+        glViewport(0, 0, TestContext().window.width, TestContext().window.height);
         glLoadIdentity();
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

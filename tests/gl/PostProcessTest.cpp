@@ -3,6 +3,7 @@
 // turns over two sync pulses, the wave program's phase stays 0, and a
 // program that failed to load leaves the one bound before it in use.
 #include "GLHelpers.h"
+#include "helpers/TestContext.h"
 
 #include "effects/MoleculeEffect.h"
 #include "effects/PostProcessEffect.h"
@@ -24,7 +25,7 @@ protected:
         registry.LoadTexture("noise", black.c_str()); // no grain: pixels stay exact
         pass = std::make_unique<PostProcessEffect>();
         pass->textures = &registry;
-        pass->gl.window = &GetWindow();
+        pass->gl.window = &TestContext().window;
         ASSERT_EQ(pass->Init(), 0);
         pass->params.flag[0] = 1;
     }
@@ -32,7 +33,7 @@ protected:
     // A frame of one colour, run through the pass; the pixel in the middle.
     Rgb Pass(float r, float g, float b)
     {
-        glViewport(0, 0, GetWindow().width, GetWindow().height);
+        glViewport(0, 0, TestContext().window.width, TestContext().window.height);
         glLoadIdentity();
         glClearColor(r, g, b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -118,11 +119,11 @@ TEST(CgShader, AFailedProgramLeavesTheLastBoundInUse)
 
     TextureManager registry{MakeGLTextureFactory(ShowError)};
     Texture* grey = registry.CreateColorTexture("grey", 40, 80, 120);
-    glViewport(0, 0, GetWindow().width, GetWindow().height);
+    glViewport(0, 0, TestContext().window.width, TestContext().window.height);
     glLoadIdentity();
     glDisable(GL_BLEND);
     glColor3f(1.0f, 1.0f, 1.0f);
-    GLState gl{&GetWindow()};
+    GLState gl{&TestContext().window};
     gl.PushMatrix();
     gl.Ortho();
     shader.EnableProfile(profile);
@@ -142,14 +143,14 @@ TEST(MoleculeRender, DrawsTheModelAndLeavesTheStateThePartsExpect)
     registry.LoadTexture("metal", "data/png/metal.png");
     auto molecule = std::make_unique<MoleculeEffect>();
     molecule->textures = &registry;
-    molecule->gl.window = &GetWindow();
+    molecule->gl.window = &TestContext().window;
     ASSERT_EQ(molecule->Init(), 0);
     if (molecule->model.objectCount == 0)
         GTEST_SKIP() << "the generated model is missing (build first)";
     molecule->params.flag[1] = 1; // normals too
     molecule->Update(0);
     molecule->model.position[2] = -12.0f;
-    glViewport(0, 0, GetWindow().width, GetWindow().height);
+    glViewport(0, 0, TestContext().window.width, TestContext().window.height);
     glLoadIdentity();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -1,8 +1,9 @@
 #include "FakeLoop.h"
+#include "helpers/TestContext.h"
 
 #include "gl/GLWindow.h"
-#include "show/Globals.h"
 #include "show/Keyboard.h"
+#include "show/ShowError.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,8 @@ const std::string Size = "msg" + std::to_string(MessageSize);
 
 class RunLoopCases : public ::testing::TestWithParam<LoopCase> {
 protected:
-    void SetUp() override { GetKeyboard().Reset(); }
-    void TearDown() override { GetKeyboard().Reset(); }
+    void SetUp() override { TestContext().keyboard.Reset(); }
+    void TearDown() override { TestContext().keyboard.Reset(); }
 };
 
 TEST_P(RunLoopCases, ResultAndOrderOfCalls)
@@ -46,7 +47,7 @@ TEST_P(RunLoopCases, ResultAndOrderOfCalls)
     host.passes = c.passes;
     host.journal = &journal;
 
-    EXPECT_EQ(RunApplication(app, c.flags, host), c.expectedCode);
+    EXPECT_EQ(RunApplication(app, TestContext(), c.flags, host), c.expectedCode);
     EXPECT_EQ(journal, c.expectedJournal);
 }
 
@@ -181,34 +182,34 @@ TEST(RunResultMessage, OnlyFailuresHaveAText)
 
 TEST(WindowProc, HandlesItsMessagesAndLeavesTheRestToTheSystem)
 {
-    GetKeyboard().Reset();
+    TestContext().keyboard.Reset();
     FakeHost host;
     Journal journal;
     host.journal = &journal;
 
-    EXPECT_EQ(WindowProc(MakeMessage(MessageKeyDown, 'Q'), host), 0);
-    EXPECT_TRUE(GetKeyboard().IsKeyDown('Q'));
-    EXPECT_EQ(WindowProc(MakeMessage(MessageKeyUp, 'Q'), host), 0);
-    EXPECT_FALSE(GetKeyboard().IsKeyDown('Q'));
+    EXPECT_EQ(WindowProc(MakeMessage(MessageKeyDown, 'Q'), host, TestContext()), 0);
+    EXPECT_TRUE(TestContext().keyboard.IsKeyDown('Q'));
+    EXPECT_EQ(WindowProc(MakeMessage(MessageKeyUp, 'Q'), host, TestContext()), 0);
+    EXPECT_FALSE(TestContext().keyboard.IsKeyDown('Q'));
 
     // System keys (with Alt, F10) never reach the keyboard.
-    EXPECT_NE(WindowProc(MakeMessage(MessageSysKeyDown, 0x79), host), 0);
-    EXPECT_FALSE(GetKeyboard().IsKeyDown(0x79));
+    EXPECT_NE(WindowProc(MakeMessage(MessageSysKeyDown, 0x79), host, TestContext()), 0);
+    EXPECT_FALSE(TestContext().keyboard.IsKeyDown(0x79));
 
-    EXPECT_EQ(WindowProc(SizeMessage(1024, 0), host), 0);
-    EXPECT_EQ(GetWindow().width, 1024);
-    EXPECT_EQ(GetWindow().height, 1); // a minimised window reports 0
-    EXPECT_EQ(WindowProc(SizeMessage(800, 600), host), 0);
-    EXPECT_EQ(GetWindow().height, 600);
+    EXPECT_EQ(WindowProc(SizeMessage(1024, 0), host, TestContext()), 0);
+    EXPECT_EQ(TestContext().window.width, 1024);
+    EXPECT_EQ(TestContext().window.height, 1); // a minimised window reports 0
+    EXPECT_EQ(WindowProc(SizeMessage(800, 600), host, TestContext()), 0);
+    EXPECT_EQ(TestContext().window.height, 600);
     // Wider than a 16-bit word could say.
-    EXPECT_EQ(WindowProc(SizeMessage(70000, 600), host), 0);
-    EXPECT_EQ(GetWindow().width, 70000);
+    EXPECT_EQ(WindowProc(SizeMessage(70000, 600), host, TestContext()), 0);
+    EXPECT_EQ(TestContext().window.width, 70000);
 
-    EXPECT_EQ(WindowProc(MakeMessage(MessageClose), host), 0);
+    EXPECT_EQ(WindowProc(MakeMessage(MessageClose), host, TestContext()), 0);
     Message posted;
     ASSERT_TRUE(host.TakeMessage(posted));
     EXPECT_EQ(posted.kind, MessageQuit);
-    GetKeyboard().Reset();
+    TestContext().keyboard.Reset();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "BoxRecorder.h"
 
-#include "show/Globals.h"
+#include "show/ShowError.h"
 #include "sound/VelSounds.h"
 
 #include <cstdio>

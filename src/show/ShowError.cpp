@@ -1,0 +1,6 @@
+// The error box.
+#include "show/ShowError.h"
+
+#include "display/PlatformMessageBox.h"
+
+void ShowError(const char* text) { PlatformMessageBox("Error", text, BoxIconError, BoxButtonsOk); }
