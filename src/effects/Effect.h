@@ -10,8 +10,11 @@
 // Does not: own its textures (the registry does) or choose when it runs.
 #pragma once
 
+#include "effects/Random.h"
 #include "gl/GLState.h"
 #include "script/EffectParams.h"
+
+#include <cassert>
 
 class TextureManager;
 
@@ -36,7 +39,15 @@ public:
     TextureManager* textures = nullptr;
     alignas(8) EffectParams params{};
     GLState gl; // sets the GL defaults when built while a GL context is current
+    // The run's one generator, which every effect draws from in turn.
+    RandomGenerator* random = nullptr;
 
 protected:
     ~Effect() = default;
+    int Rand()
+    {
+        assert(random && "Effect::random is null: Demo::AddEffect hands the run's generator to "
+                         "each effect; a test sets it itself");
+        return random->Next();
+    }
 };

@@ -14,7 +14,10 @@ constexpr int SwarmSize = 50;
 constexpr int SpriteCount = 30;
 
 // (rand() % 1000) * 0.001: a colour component from 0 to 0.999.
-float RandomComponent() { return static_cast<float>((Rand() % 1000) * 0.001); }
+float RandomComponent(RandomGenerator& random)
+{
+    return static_cast<float>((random.Next() % 1000) * 0.001);
+}
 
 } // namespace
 
@@ -85,10 +88,10 @@ void ParticleEffect::RenderSwarm()
     gl.PushMatrix();
     gl.Ortho();
     // The arguments are drawn right to left: alpha first, red last.
-    const float alpha = RandomComponent();
-    const float blue = RandomComponent();
-    const float green = RandomComponent();
-    const float red = RandomComponent();
+    const float alpha = RandomComponent(*random);
+    const float blue = RandomComponent(*random);
+    const float green = RandomComponent(*random);
+    const float red = RandomComponent(*random);
     glColor4f(red, green, blue, alpha);
     gl.DrawCentred(pictures[ParticleSwarmSprite], 1.0f);
     gl.PopMatrix();

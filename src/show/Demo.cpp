@@ -18,8 +18,9 @@
 #include <memory>
 
 Demo::Demo(RunContext& context, VelSounds* music, const char* path)
-    : window(context.window), clock(context.clock), sounds(music), host(context.window, music),
-      textures(MakeGLTextureFactory(ShowError)), scriptPath(path), effectCount(0)
+    : window(context.window), clock(context.clock), random(context.random), sounds(music),
+      host(context.window, music), textures(MakeGLTextureFactory(ShowError)), scriptPath(path),
+      effectCount(0)
 {
     script.SetHost(&host);
 }
@@ -30,6 +31,7 @@ void Demo::AddEffect(Effect* effect)
 {
     if (effectCount < MaxEffects) {
         effect->gl.window = &window;
+        effect->random = &random;
         effects[effectCount++] = effect;
     }
 }
@@ -163,7 +165,7 @@ int Demo::Shutdown()
 
 void Demo::SeekTo(unsigned ms)
 {
-    ResetRand();
+    random.Reset();
     textures.RewindClips();
     for (int i = 0; i < effectCount; ++i)
         effects[i]->Restart();

@@ -18,6 +18,7 @@
 
 class Effect;
 class FrameClock;
+class RandomGenerator;
 class GLWindow;
 struct RunContext;
 class VelSounds;
@@ -28,7 +29,7 @@ public:
 
     // The script is DefaultScriptPath unless another file is named. Without
     // a music player (a capture) the music is not played, only named.
-    // The run's window and clock are context's.
+    // The run's window, clock and random generator are context's.
     Demo(RunContext& context, VelSounds* sounds, const char* scriptPath = DefaultScriptPath);
     virtual ~Demo();
     Demo(const Demo&) = delete;
@@ -91,6 +92,7 @@ private:
     Effect* effects[MaxEffects];
     GLWindow& window;
     FrameClock& clock;
+    RandomGenerator& random;
     VelSounds* sounds;
     PresentationHost host;
     TextureManager textures;

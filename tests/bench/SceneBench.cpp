@@ -63,6 +63,7 @@ private:
         script->SetHost(&host);
         script->Load("data/script.txt", made.registry.get());
         made.background.gl.window = &TestContext().window;
+        made.background.random = &TestContext().random;
         return &made;
     }
 };
@@ -72,6 +73,7 @@ template <class Layer> std::unique_ptr<Layer> Make(Stage& stage)
     auto layer = std::make_unique<Layer>();
     layer->textures = stage.registry.get();
     layer->gl.window = &TestContext().window;
+    layer->random = &TestContext().random;
     layer->params.flag[0] = 1;
     return layer;
 }

@@ -169,6 +169,7 @@ TEST(BackgroundEffect, ClearsTheWholeWindowAndSetsASquareViewport)
 {
     BackgroundEffect background;
     background.gl.window = &TestContext().window; // as the demo hands it down
+    background.random = &TestContext().random;
     glViewport(0, 0, 800, 600);
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -10,7 +10,6 @@
 #include "helpers/TestContext.h"
 
 #include "authoring/Editor.h"
-#include "effects/Random.h"
 #include "gl/GLWindow.h"
 #include "script/SceneDescription.h"
 #include "show/Demo.h"

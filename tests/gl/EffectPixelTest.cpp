@@ -7,7 +7,6 @@
 
 #include "effects/ParticleEffect.h"
 #include "effects/PupilEffect.h"
-#include "effects/Random.h"
 #include "effects/RoadEffect.h"
 #include "gl/GLWindow.h"
 #include "script/SceneDescription.h"
@@ -46,6 +45,7 @@ protected:
         auto layer = std::make_unique<Layer>();
         layer->textures = &registry;
         layer->gl.window = &TestContext().window;
+        layer->random = &TestContext().random;
         EXPECT_EQ(layer->Init(), 0);
         layer->params.flag[0] = 1;
         return layer;

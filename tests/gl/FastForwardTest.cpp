@@ -6,7 +6,6 @@
 #include "GLHelpers.h"
 #include "helpers/TestContext.h"
 
-#include "effects/Random.h"
 #include "gl/GLWindow.h"
 #include "script/SceneDescription.h"
 #include "show/Demo.h"
@@ -138,6 +137,7 @@ TEST(FastForward, UndrawnFramesDrawTheRandomNumbersOfDrawnOnes)
     for (Effect* effect : effects) {
         effect->textures = &registry;
         effect->gl.window = &TestContext().window;
+        effect->random = &TestContext().random;
         ASSERT_EQ(effect->Init(), 0);
         effect->params.flag[0] = 1;
     }

@@ -24,6 +24,7 @@ protected:
         const std::string black = WriteTwoColourPng("black.png", 4, 4, {0, 0, 0}, {0, 0, 0});
         registry.LoadTexture("noise", black.c_str()); // no grain: pixels stay exact
         pass = std::make_unique<PostProcessEffect>();
+        pass->random = &TestContext().random;
         pass->textures = &registry;
         pass->gl.window = &TestContext().window;
         ASSERT_EQ(pass->Init(), 0);
@@ -142,6 +143,7 @@ TEST(MoleculeRender, DrawsTheModelAndLeavesTheStateThePartsExpect)
     TextureManager registry{MakeGLTextureFactory(ShowError)};
     registry.LoadTexture("metal", "data/png/metal.png");
     auto molecule = std::make_unique<MoleculeEffect>();
+    molecule->random = &TestContext().random;
     molecule->textures = &registry;
     molecule->gl.window = &TestContext().window;
     ASSERT_EQ(molecule->Init(), 0);

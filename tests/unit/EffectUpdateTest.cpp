@@ -5,8 +5,8 @@
 
 #include "effects/ParticleEffect.h"
 #include "effects/PupilEffect.h"
-#include "effects/Random.h"
 #include "effects/RoadEffect.h"
+#include "helpers/TestContext.h"
 #include "script/SceneDescription.h"
 
 #include <cmath>
@@ -33,6 +33,7 @@ TEST(RoadUpdate, ScrollsWrapOnceAndTheCameraClockRuns)
     // clang-format on
     for (const Case& c : cases) {
         auto road = std::make_unique<RoadEffect>();
+        road->random = &TestContext().random;
         for (unsigned dt : c.steps) {
             // Each Update draws the generator's second number, 18467: no jolt.
             ResetRand();
@@ -51,6 +52,7 @@ TEST(RoadUpdate, JoltsWhenTheGeneratorGivesAMultipleOfAHundred)
 {
     ResetRand();
     auto road = std::make_unique<RoadEffect>();
+    road->random = &TestContext().random;
     const float expected[] = {0.0f, 0.0f, 0.0f, 0.5f, 0.5f};
     for (float camera : expected) {
         road->Update(0);
@@ -68,6 +70,7 @@ TEST(ParticleUpdate, ClockFollowsTheSpeedSlot)
     } const cases[] = {{0.001, 1000, 1.0f}, {-0.5, 100, -50.0f}, {0.0, 5000, 0.0f}, {2.0, 0, 0.0f}};
     for (const Case& c : cases) {
         auto particles = std::make_unique<ParticleEffect>();
+        particles->random = &TestContext().random;
         particles->params.dbl[2] = c.speed;
         particles->Update(c.dt);
         particles->Update(c.dt);
@@ -82,6 +85,7 @@ struct PupilUnderTest {
 
     PupilUnderTest()
     {
+        effect->random = &TestContext().random;
         for (const char* name : DescribeScene(SceneEyeMontage).handles)
             registry->LoadTexture(name, "x.png");
         effect->textures = registry.get();

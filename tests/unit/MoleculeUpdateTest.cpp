@@ -3,7 +3,7 @@
 #include "FakeTextures.h"
 
 #include "effects/MoleculeEffect.h"
-#include "effects/Random.h"
+#include "helpers/TestContext.h"
 #include "script/SceneDescription.h"
 
 #include <cstdio>
@@ -15,6 +15,7 @@ namespace {
 TEST(MoleculeUpdate, TumblesAndRecedesWithTime)
 {
     auto molecule = std::make_unique<MoleculeEffect>();
+    molecule->random = &TestContext().random;
     molecule->Update(1000);
     molecule->Update(500);
     EXPECT_FLOAT_EQ(molecule->model.rotation[0], 15.0f); // 10 degrees a second
@@ -35,6 +36,7 @@ TEST(MoleculeUpdate, ReseedsOnTheSyncPulseOrWhileBoolTwoIsSet)
     } const cases[] = {{ParamsSyncFlag, 1, 4}, {2, 1, 4}, {2, 3, 12}, {3, 1, 0}};
     for (const Case& c : cases) {
         auto molecule = std::make_unique<MoleculeEffect>();
+        molecule->random = &TestContext().random;
         ResetRand();
         molecule->params.flag[c.flag] = 1;
         molecule->Update(0);
@@ -61,6 +63,7 @@ TEST(MoleculeUpdate, ReseedsOnTheSyncPulseOrWhileBoolTwoIsSet)
 TEST(MoleculeUpdate, TheDistanceIsNeverPositive)
 {
     auto molecule = std::make_unique<MoleculeEffect>();
+    molecule->random = &TestContext().random;
     ResetRand();
     molecule->params.flag[2] = 1;
     for (int i = 0; i < 500; ++i) {
@@ -73,6 +76,7 @@ TEST(MoleculeUpdate, TheDistanceIsNeverPositive)
 TEST(MoleculeUpdate, NormalsFollowBoolOne)
 {
     auto molecule = std::make_unique<MoleculeEffect>();
+    molecule->random = &TestContext().random;
     molecule->params.flag[1] = 1;
     molecule->Update(16);
     EXPECT_TRUE(molecule->model.showNormals);
@@ -92,6 +96,7 @@ TEST(MoleculeInit, ReadsTheModelThenNeedsMetal)
         if (withMetal)
             registry->LoadTexture("metal", "metal.png");
         auto molecule = std::make_unique<MoleculeEffect>();
+        molecule->random = &TestContext().random;
         molecule->textures = registry.get();
         EXPECT_EQ(molecule->Init(), withMetal ? 0 : 1);
         // The model was read either way: its materials are registered.

@@ -2,6 +2,7 @@
 // stepped without GL: the invert toggle on sync pulses, lng.0 out of range,
 // and the wave program whose phase never moves.
 #include "effects/PostProcessEffect.h"
+#include "helpers/TestContext.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -20,6 +21,7 @@ struct FrameCase {
 void Play(const std::vector<FrameCase>& frames)
 {
     auto pass = std::make_unique<PostProcessEffect>();
+    pass->random = &TestContext().random;
     int n = 0;
     for (const FrameCase& f : frames) {
         pass->params.lng[0] = f.program;
@@ -61,6 +63,7 @@ TEST(PostProcessUpdate, TheToggleFlipsAlsoWhileBoolOneIsClear)
 TEST(PostProcessUpdate, OnlyTheCurrentProgramsPhaseMovesAndNeverTheWaves)
 {
     auto pass = std::make_unique<PostProcessEffect>();
+    pass->random = &TestContext().random;
     pass->params.lng[0] = 2;
     for (int i = 0; i < 10; ++i)
         pass->Update(100); // 10 per second
