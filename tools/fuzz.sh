@@ -52,7 +52,8 @@ configure() {
                src/scripttools/FileProbe.cpp src/scripttools/MemoryFileProbe.cpp
                src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp
                src/sound/VelSounds.cpp src/audio/PlatformAudio.cpp src/decoding/PlatformPng.cpp
-               src/decoding/PlatformVideo.cpp src/decoding/PlatformAudioDecode.cpp)
+               src/decoding/PlatformVideo.cpp src/decoding/PlatformAudioDecode.cpp
+               src/decoding/PlatformFFmpegError.cpp)
       headers=(src/script/*.h src/model/*.h src/scripttools/CheckingHost.h src/scripttools/FileProbe.h
                src/platform/PlatformFileKind.h
                src/scripttools/MemoryFileProbe.h src/textures/*.h src/sound/*.h
@@ -83,8 +84,8 @@ configure() {
       read -r -a libs <<<"$(pkg-config --libs libpng)" ;;
     video)
       # DEMO_FUZZING: shorter deadlines, so that one input stays within a second.
-      sources=(tests/fuzz/VideoFuzz.cpp src/decoding/PlatformVideo.cpp)
-      headers=(src/decoding/PlatformVideo.h)
+      sources=(tests/fuzz/VideoFuzz.cpp src/decoding/PlatformVideo.cpp src/decoding/PlatformFFmpegError.cpp)
+      headers=(src/decoding/PlatformVideo.h src/decoding/PlatformFFmpegError.h)
       local ffmpeg=(libavformat libavcodec libswscale libavutil)
       read -r -a flags <<<"-DDEMO_FUZZING $(pkg-config --cflags "${ffmpeg[@]}")"
       read -r -a libs <<<"$(pkg-config --libs "${ffmpeg[@]}")" ;;
