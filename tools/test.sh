@@ -52,8 +52,9 @@ fuzz_build=$!
 # The threads under ThreadSanitizer, built and run beside the tests: only
 # the thread tests and the rooms they link (alone, 13 s to configure and
 # build, 15 s of a core's time), run in 5 s on a display of their own (the
-# dialog helper's tests need one; the writer's encoder runs outside the
-# sanitizer's sight, so the run is short).
+# dialog helper's tests need one). FFmpeg runs uninstrumented, so the run
+# is short; what it reads and writes of the pictures our threads hand each
+# other is told to the sanitizer (platform/PlatformRaceCheck.h).
 # Left out: the tests that start no thread (writers refused when opened)
 # and the dialog helper's 200 forks, 22 s under ThreadSanitizer, which
 # test a lock held across fork(), not a race. The first report ends the
