@@ -50,9 +50,10 @@ setsid -w tools/fuzz.sh build >build-fuzz/build.log 2>&1 &
 fuzz_build=$!
 
 # The threads under ThreadSanitizer, built and run beside the tests: only
-# the thread tests and the rooms they link (alone, 13 s to configure and
-# build, 15 s of a core's time), run in 5 s on a display of their own (the
-# dialog helper's tests need one). FFmpeg runs uninstrumented, so the run
+# the thread tests and the rooms they link, run on a display of their own
+# (the dialog helper's tests need one). Alone that is 13 s to configure and
+# build (19 s of a core's time) and 5 s to run; beside the tests it is done
+# within their first minute. FFmpeg runs uninstrumented, so the run
 # is short; what it reads and writes of the pictures our threads hand each
 # other is told to the sanitizer (platform/PlatformRaceCheck.h).
 # Left out: the tests that start no thread (writers refused when opened)
