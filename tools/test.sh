@@ -3,7 +3,11 @@
 # every test (those that need a window under Xvfb), then, side by side, the
 # unit tests and the whole presentation again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and every fuzz target over its seeds, its past
-# findings and a few seconds of new inputs.
+# findings and a few seconds of new inputs. Beside the tests, the tests that
+# drive our own threads (a clip's decode-ahead, the video writer's
+# converting and encoding, the dialog helper) run built with
+# ThreadSanitizer: a data race or a lock-order inversion there fails the
+# command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each step says when it starts, in seconds since the command started.
@@ -44,7 +48,28 @@ asan_build=$!
 mkdir -p build-fuzz
 setsid -w tools/fuzz.sh build >build-fuzz/build.log 2>&1 &
 fuzz_build=$!
-jobs_running=("$asan_build" "$fuzz_build")
+
+# The threads under ThreadSanitizer, built and run beside the tests: only
+# the thread tests and the rooms they link, run on a display of their own
+# (the dialog helper's tests need one). Alone that is 13 s to configure and
+# build (19 s of a core's time) and 5 s to run; beside the tests it is done
+# within their first minute. FFmpeg runs uninstrumented, so the run
+# is short; what it reads and writes of the pictures our threads hand each
+# other is told to the sanitizer (platform/PlatformRaceCheck.h).
+# Left out: the tests that start no thread (writers refused when opened)
+# and the dialog helper's 200 forks, 22 s under ThreadSanitizer, which
+# test a lock held across fork(), not a race. The first report ends the
+# run with a failure.
+cmake -G Ninja -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDEMO_TSAN=ON \
+  -DCMAKE_UNITY_BUILD=ON >/dev/null
+setsid -w bash -c 'cmake --build build-tsan -j "$(nproc)" --target thread_tests &&
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" \
+    timeout 600 build-tsan/tests/thread_tests --gtest_brief=1 \
+    --gtest_filter="FrameAhead.*:*VideoWriter*:DialogFocus.*:-VideoWriter.Refused*:VideoWriter.Unwritable*:DialogFocus.ForkedChild*"' \
+  >build-tsan/run.log 2>&1 &
+tsan_run=$!
+jobs_running=("$asan_build" "$fuzz_build" "$tsan_run")
 end_jobs() { for job in "${jobs_running[@]}"; do kill -- "-$job" 2>/dev/null || kill "$job" 2>/dev/null || true; done; }
 trap end_jobs EXIT
 
@@ -89,6 +114,9 @@ if [ "$status" -ne 0 ] || [ -s build-asan/presentation.err ]; then
   exit 1
 fi
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+
+stage "the thread tests under ThreadSanitizer"
+wait "$tsan_run" || { cat build-tsan/run.log; echo "the thread tests failed under ThreadSanitizer" >&2; exit 1; }
 
 # The fuzz targets run alone: their five seconds each are five seconds
 # whatever else runs, and beside the sanitizer runs they tried a third as

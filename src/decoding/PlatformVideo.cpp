@@ -3,6 +3,7 @@
 // decoding forward to it. Every call runs against a deadline, checked on each
 // read and each packet, so that no broken clip holds the show.
 #include "decoding/PlatformVideo.h"
+#include "platform/PlatformRaceCheck.h"
 
 #include "decoding/PlatformFFmpegError.h"
 
@@ -192,6 +193,8 @@ bool Scale(PlatformVideo& video, std::uint8_t* pixels, VideoPixelLayout layout)
                                nullptr, nullptr};
     int strides[4] = {-stride, 0, 0, 0};
     sws_scale(video.scaler, f->data, f->linesize, 0, f->height, planes, strides);
+    // A clip's picture is handed between threads (decoded ahead, shown).
+    RaceCheckWrite(pixels, static_cast<size_t>(video.side) * stride);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // libx264 and swscale behind the picture track, and the threads that run them.
 #include "encoding/PlatformVideoTrack.h"
+#include "platform/PlatformRaceCheck.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -51,6 +52,20 @@ void SetForSize(AVCodecContext* c, int fps)
     const double bitsPerSecond = 0.2 * c->width * c->height * fps;
     c->rc_max_rate = static_cast<int64_t>(bitsPerSecond);
     c->rc_buffer_size = static_cast<int>(std::min(2.0 * bitsPerSecond, 2e9));
+}
+
+// Tells the race check that a library wrote (or read) the picture's three
+// planes: the luma at full height, the colour planes at half.
+void NotePicture(const AVFrame* picture, bool written)
+{
+    for (int plane = 0; plane < 3; ++plane) {
+        const int rows = plane == 0 ? picture->height : (picture->height + 1) / 2;
+        const size_t bytes = static_cast<size_t>(picture->linesize[plane]) * rows;
+        if (written)
+            RaceCheckWrite(picture->data[plane], bytes);
+        else
+            RaceCheckRead(picture->data[plane], bytes);
+    }
 }
 
 } // namespace
@@ -220,7 +235,9 @@ void PlatformVideoTrack::Convert(const std::uint8_t* pixels, AVFrame* picture)
     const std::uint8_t* rows[4] = {pixels + static_cast<size_t>(height - 1) * stride, nullptr,
                                    nullptr, nullptr};
     const int strides[4] = {-stride, 0, 0, 0};
+    RaceCheckRead(pixels, static_cast<size_t>(height) * stride);
     sws_scale(converter.get(), rows, strides, 0, height, picture->data, picture->linesize);
+    NotePicture(picture, true);
 }
 
 // Picture k into the encoder, once it is converted. Ends when the caller
@@ -240,6 +257,7 @@ void PlatformVideoTrack::EncodePictures()
         if (!skip) {
             AVFrame* picture = ring.pictures[index % PictureCount].get();
             picture->pts = index;
+            NotePicture(picture, false);
             mux.Encode(encoder.codec.get(), picture, encoder.stream, encoder.packet.get());
         }
         held.lock();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 // Xlib's macros (None, Bool) would break the test framework's headers.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <chrono>
 #include <csignal>
@@ -68,7 +69,73 @@ pid_t StartWindowChurn(int milliseconds)
     return child;
 }
 
+// True when a window manager announces itself on the root window: the
+// helper leaves focus to it then.
+bool WindowManagerAnnounced(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                       &format, &items, &after, &value);
+    if (value)
+        XFree(value);
+    return items > 0;
+}
+
+Window ShownWindow(Display* display, const char* title, bool shown)
+{
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 40, 40, 0, 0, 0);
+    XStoreName(display, window, title);
+    if (shown)
+        XMapWindow(display, window);
+    XSync(display, False);
+    return window;
+}
+
 } // namespace
+
+TEST(DialogFocus, GivesTheFocusToTheWindowWithItsTitleOnceShown)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr) << "no display: run under xvfb-run";
+    if (WindowManagerAnnounced(display)) {
+        XCloseDisplay(display);
+        GTEST_SKIP() << "a window manager gives the focus here";
+    }
+    // The focus goes back where it was: the other tests' window may need it.
+    Window before = None;
+    int revertBefore = RevertToPointerRoot;
+    XGetInputFocus(display, &before, &revertBefore);
+    // A title that only starts like the dialog's, shown, and the dialog
+    // itself, hidden until the helper has looked a few times.
+    const Window other = ShownWindow(display, "Save changes? (not this one)", true);
+    const Window dialog = ShownWindow(display, "Save changes?", false);
+    Window focused = None;
+    {
+        DialogFocus focus("Save changes?");
+        usleep(100 * 1000);
+        XMapWindow(display, dialog);
+        XSync(display, False);
+        // Generous for a busy machine: the helper looks every 20 ms.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        int revert = 0;
+        while (focused != dialog && std::chrono::steady_clock::now() < end) {
+            usleep(10 * 1000);
+            XGetInputFocus(display, &focused, &revert);
+        }
+    }
+    EXPECT_EQ(focused, dialog);
+    XDestroyWindow(display, dialog);
+    XDestroyWindow(display, other);
+    XSetInputFocus(display, before, revertBefore, CurrentTime);
+    XCloseDisplay(display);
+}
 
 TEST(DialogFocus, ForkedChildOpensItsDisplayWhileTheHelperStarts)
 {
