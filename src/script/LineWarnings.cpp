@@ -14,6 +14,18 @@
 
 namespace {
 
+void SayHashAlone(WarningSink& sink)
+{
+    Say(sink, "# alone is the time 0, not a comment (a comment starts with /)");
+}
+
+void SayTabAfterTime(std::string_view time, WarningSink& sink)
+{
+    const size_t tab = time.find('\t');
+    Say(sink, "a tab after the time %.*s: a time is followed by a space",
+        static_cast<int>(std::min<size_t>(tab, ShownTokenLength)), time.data());
+}
+
 bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -161,7 +173,7 @@ void WarnTimeToken(const Script& script, std::string_view token, WarningSink& si
         return;
     }
     if (rest.empty()) {
-        Say(sink, "# alone is the time 0, not a comment (a comment starts with /)");
+        SayHashAlone(sink);
         return;
     }
     const std::string_view bar = NextToken(rest, '.');
@@ -185,6 +197,8 @@ void Script::WarnOfLine()
         return std::string_view(currentLine)
             .substr(static_cast<size_t>(place.column), static_cast<size_t>(place.length));
     };
+    if (line.number == 1 && byteOrderMark)
+        Say(atOnce, "the file starts with a UTF-8 byte-order mark, which is skipped");
     WarnDefineUses(*this, currentRaw, atOnce);
     std::string_view lastTime;
     for (int i = 0; i < line.timeCount; ++i) {
@@ -192,21 +206,21 @@ void Script::WarnOfLine()
         const size_t tab = time.find('\t');
         if (tab != std::string_view::npos) {
             // The reader read on past the tab; its author meant a new word.
-            Say(atOnce, "a tab after the time %.*s: a time is followed by a space",
-                static_cast<int>(std::min<size_t>(tab, ShownTokenLength)), time.data());
+            // (Where that left no command, the error's note says so.)
+            if (line.kind != LineUnknown)
+                SayTabAfterTime(time, atOnce);
             return;
         }
-        WarnTimeToken(*this, time, atOnce);
+        // (Where "#" left no command, the error's note says so.)
+        if (!(line.kind == LineUnknown && time == "#"))
+            WarnTimeToken(*this, time, atOnce);
         lastTime = time;
     }
     switch (line.kind) {
     case LineTimes:
         Say(atOnce, "a time with no command: the line does nothing");
         return;
-    case LineUnknown:
-        // An empty word (the line starts with a blank) is not recorded.
-        WarnUnknown(line.tokenCount > line.timeCount ? token(line.timeCount) : std::string_view(),
-                    currentLine, atOnce);
+    case LineUnknown: // its error has a note that says why
         return;
     case LineCommand:
         WarnTiming(*this, Commands[line.command], line.timeCount, lastTime, atOnce);
@@ -218,6 +232,38 @@ void Script::WarnOfLine()
     case LineTooLong:
         return;
     }
+}
+
+void Script::NoteWhyUnknown(std::string_view token)
+{
+    struct AsNote final : WarningSink {
+        explicit AsNote(Script& owner) : script(owner) {}
+        void Warning(const char* message) override
+        {
+            script.AddDiagnostic(script.lineNumber, DiagnosticNote, message);
+            script.host->LineNote(message, script.lineNumber, script.currentLine.c_str());
+        }
+        Script& script;
+    } asNote(*this);
+    // A tab after a time made the time swallow the command word; a "#"
+    // meant as a comment is a time, and what follows it the unknown word.
+    const int times = readingLine ? lines.back().timeCount : 0;
+    for (int i = 0; i < times; ++i) {
+        const ScriptLine& line = lines.back();
+        const TokenPlace& place = Token(line, i);
+        const std::string_view time =
+            std::string_view(currentLine)
+                .substr(static_cast<size_t>(place.column), static_cast<size_t>(place.length));
+        if (time.find('\t') != std::string_view::npos) {
+            SayTabAfterTime(time, asNote);
+            return;
+        }
+        if (time == "#") {
+            SayHashAlone(asNote);
+            return;
+        }
+    }
+    WarnUnknown(token, currentLine, asNote);
 }
 
 void Script::WarnOfUnreachedEvents()

@@ -86,6 +86,7 @@ void Script::Clear()
     lineNumber = 0;
     currentLine.clear();
     loadOk = false;
+    byteOrderMark = false;
     patternUses.clear();
     source.clear();
     lines.clear();
@@ -122,7 +123,11 @@ bool Script::LoadText(std::string_view text, TextureManager* registry)
     source.assign(text);
     const std::string_view all = source;
 
-    size_t begin = 0;
+    // Editors may save UTF-8 with a byte-order mark: it is no part of the
+    // first line (its places are counted after it).
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    byteOrderMark = all.substr(0, ByteOrderMark.size()) == ByteOrderMark;
+    size_t begin = byteOrderMark ? ByteOrderMark.size() : 0;
     for (;;) {
         const size_t lf = all.find('\n', begin);
         const bool last = lf == std::string_view::npos;
@@ -196,6 +201,8 @@ void Script::Dispatch(std::string_view line, unsigned time)
         if (readingLine)
             lines.back().kind = LineUnknown;
         ReportLineError("Syntax error");
+        if (reportWarnings)
+            NoteWhyUnknown(token);
         return;
     }
 }

@@ -215,6 +215,8 @@ private:
     void Warning(const char* message) override; // a warning of the command being read
     void SayWarning(const char* message);       // a warning of the line being read, at once
     void WarnOfLine();
+    // Under a syntax error: why the reader knew no command there.
+    void NoteWhyUnknown(std::string_view token);
     // An error's message is one of the reader's own fixed texts, kept as
     // it is; a warning's is put together, and its text is kept here.
     void AddDiagnostic(int line, DiagnosticKind kind, const char* message);
@@ -246,6 +248,7 @@ private:
 
     // Where reading stands.
     bool reportWarnings = false;
+    bool byteOrderMark = false; // the text starts with one, which was skipped
     bool readingLine = false;
     std::string_view currentRaw; // the line being read, as written
     // The warnings of the command being read, said after the line's own.

@@ -29,6 +29,12 @@ public:
     {
         (void)message, (void)lineNumber, (void)line;
     }
+    // Why the error just reported on the line was made (only when the
+    // script reports warnings).
+    virtual void LineNote(const char* message, int lineNumber, const char* line)
+    {
+        (void)message, (void)lineNumber, (void)line;
+    }
     // place is the LoadImage or LoadMusic line, for the host's own messages.
     virtual void LoadImage(TextureManager* textures, const char* handle, const char* path,
                            const LinePlace& place) = 0;

@@ -48,7 +48,8 @@ struct ScriptLine {
     bool dropped = false;  // the defines changed it, but past MaxKeptExpansion
 };
 
-enum DiagnosticKind { DiagnosticError, DiagnosticWarning };
+// A note says why the error before it was made.
+enum DiagnosticKind { DiagnosticError, DiagnosticWarning, DiagnosticNote };
 
 // One error or warning, said of a line (0: the file as a whole); its text
 // is kept by the script (Script::DiagnosticText).

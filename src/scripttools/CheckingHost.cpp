@@ -48,7 +48,12 @@ void CheckingHost::LineError(const char* message, int lineNumber, const char* li
 
 void CheckingHost::LineWarning(const char* message, int lineNumber, const char* line)
 {
-    Report({message}, lineNumber, line, true);
+    Report({message}, lineNumber, line, ReportWarning);
+}
+
+void CheckingHost::LineNote(const char* message, int lineNumber, const char* line)
+{
+    Report({message}, lineNumber, line, ReportNote);
 }
 
 void CheckingHost::AssetError(const LinePlace& place, const std::string& message)
@@ -66,9 +71,12 @@ void CheckingHost::AssetError(const LinePlace& place, std::initializer_list<cons
 // no format to read for each of the many lines a fuzzed script gets wrong,
 // and nothing allocated.
 void CheckingHost::Report(std::initializer_list<const char*> message, int lineNumber,
-                          const char* line, bool warning)
+                          const char* line, ReportKind kind)
 {
-    ++(warning ? warnings : problems);
+    if (kind == ReportWarning)
+        ++warnings;
+    else if (kind == ReportProblem)
+        ++problems;
     char buffer[1024];
     size_t used = 0;
     const auto put = [&](const char* text, size_t size) {
@@ -89,7 +97,10 @@ void CheckingHost::Report(std::initializer_list<const char*> message, int lineNu
     put(scriptPath.data(), scriptPath.size());
     put(":", 1);
     put(number, static_cast<size_t>(numberEnd - number));
-    put(warning ? ": warning: " : ": ", warning ? 11 : 2);
+    const char* const label = kind == ReportWarning ? ": warning: "
+                              : kind == ReportNote  ? ": note: "
+                                                    : ": ";
+    put(label, std::strlen(label));
     for (const char* piece : message)
         put(piece, std::strlen(piece));
     if (!line) {
@@ -123,7 +134,7 @@ void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* na
     if (actual != FileKindUnknown && actual != named) {
         Report({FileKindNoun(named), " file ", path, " is a ", FileKindNoun(actual),
                 ": it plays as a ", FileKindNoun(actual)},
-               place.number, place.text, true);
+               place.number, place.text, ReportWarning);
         extension = actual == FileKindPng ? "png" : "avi";
     }
     if (extension == "png") {
@@ -207,14 +218,16 @@ void CheckingHost::CheckSceneNeeds()
             std::snprintf(
                 message, sizeof message, ": %d chunk%s skipped: past their parent at offset %zu",
                 model->skippedChunks, model->skippedChunks == 1 ? "" : "s", model->firstSkippedAt);
-            Report({"model file ", InProject(modelPath).c_str(), message}, 0, nullptr, true);
+            Report({"model file ", InProject(modelPath).c_str(), message}, 0, nullptr,
+                   ReportWarning);
         }
     }
     // Readable but short: the run plays on in silence. A warning, not a problem.
     const std::string early =
         musicPath.empty() ? std::string() : MusicEndsEarly(musicPath.c_str(), script.EndTime());
     if (!early.empty())
-        Report({musicPath.c_str(), ": ", early.c_str()}, musicLine, musicLineText.c_str(), true);
+        Report({musicPath.c_str(), ": ", early.c_str()}, musicLine, musicLineText.c_str(),
+               ReportWarning);
 }
 
 // Opened and its first frame decoded, as the eye montage would show it.
@@ -239,7 +252,7 @@ void CheckingHost::CheckClip(const char* path, const LinePlace& place)
         if (frame < info.frameCount) {
             const std::string ends = " ends after " + std::to_string(frame) + " of " +
                                      std::to_string(info.frameCount) + " frames";
-            Report({"clip file ", path, ends.c_str()}, place.number, place.text, true);
+            Report({"clip file ", path, ends.c_str()}, place.number, place.text, ReportWarning);
         }
         return;
     }

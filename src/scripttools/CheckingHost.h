@@ -26,6 +26,7 @@ public:
 
     void LineError(const char* message, int lineNumber, const char* line) override;
     void LineWarning(const char* message, int lineNumber, const char* line) override;
+    void LineNote(const char* message, int lineNumber, const char* line) override;
     void LoadImage(TextureManager* textures, const char* handle, const char* path,
                    const LinePlace& place) override;
     void LoadMusic(const char* path, const LinePlace& place) override;
@@ -56,10 +57,12 @@ private:
     // memory: the checks run for every line of every reading).
     void AssetError(const LinePlace& place, std::initializer_list<const char*> message);
     void AssetError(const LinePlace& place, const std::string& message);
-    // A problem, or a warning (counted apart); line may be null (the file
-    // as a whole).
+    // A problem, a warning (counted apart) or a note (why the problem
+    // before it was made; not counted); line may be null (the file as a
+    // whole).
+    enum ReportKind { ReportProblem, ReportWarning, ReportNote };
     void Report(std::initializer_list<const char*> message, int lineNumber, const char* line,
-                bool warning = false);
+                ReportKind kind = ReportProblem);
     void CheckClip(const char* path, const LinePlace& place);
 
     std::string scriptPath;

@@ -57,7 +57,7 @@ TEST(CheckTool, ReportsEachProblemInEditorFormat)
     EXPECT_EQ(r.status, 1);
     const std::string expected =
         path + ":3: Syntax error\n     bad\n" + path +
-        ":3: warning: the line starts with a space: its first word must start the line\n"
+        ":3: note: the line starts with a space: its first word must start the line\n"
         "     bad\n" +
         path + ":4: Invalid define line\n    Define A\n" + path +
         ":5: Cannot open picture file missing.png\n    LoadImage pic missing.png\n" + path +

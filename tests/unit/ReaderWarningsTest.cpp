@@ -8,13 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 struct Reading {
-    std::vector<std::string> warnings; // "LINE: MESSAGE", in the order printed
+    // "LINE: MESSAGE", in the order printed: the warnings, and the notes
+    // that say why a line was an error.
+    std::vector<std::string> warnings;
     int problems = 0;
 };
 
@@ -36,19 +39,23 @@ Reading Warnings(const std::string& text)
     std::fclose(out);
     const std::string printed(buffer, size);
     std::free(buffer);
-    const std::string marker = ": warning: ";
+    int notes = 0;
     for (size_t from = 0; from < printed.size();) {
         size_t end = printed.find('\n', from);
         if (end == std::string::npos)
             end = printed.size();
         const std::string line = printed.substr(from, end - from);
-        const size_t at = line.find(marker);
-        if (line.rfind("s.txt:", 0) == 0 && at != std::string::npos)
+        for (const std::string marker : {": warning: ", ": note: "}) {
+            const size_t at = line.find(marker);
+            if (line.rfind("s.txt:", 0) != 0 || at == std::string::npos)
+                continue;
             reading.warnings.push_back(line.substr(6, line.find(':', 6) - 6) + ": " +
                                        line.substr(at + marker.size()));
+            notes += marker == ": note: " ? 1 : 0;
+        }
         from = end + 1;
     }
-    EXPECT_EQ(host.Warnings(), static_cast<int>(reading.warnings.size())) << printed;
+    EXPECT_EQ(host.Warnings() + notes, static_cast<int>(reading.warnings.size())) << printed;
     return reading;
 }
 
@@ -170,8 +177,13 @@ TEST(ReaderWarnings, ALongPatternSaysHowMuchIsCut)
               "1: a pattern holds 128 rows: the last 2 characters are ignored");
 }
 
-// An unknown command is an error of the reader; the warning below it says why.
-TEST(ReaderWarnings, TheSyntaxErrorComesFirstAndTheWarningSaysWhy)
+struct Printed {
+    std::string text;
+    int problems = 0;
+    int warnings = 0;
+};
+
+Printed Check(const std::string& script_text)
 {
     char* buffer = nullptr;
     size_t size = 0;
@@ -181,16 +193,58 @@ TEST(ReaderWarnings, TheSyntaxErrorComesFirstAndTheWarningSaysWhy)
     CheckingHost host("s.txt", script, out, files);
     script.ReportWarnings(true);
     script.SetHost(&host);
-    EXPECT_FALSE(script.LoadText("=0 Sett scene.0.RUN", nullptr));
+    script.LoadText(script_text, nullptr);
     script.SetHost(nullptr);
     std::fclose(out);
-    EXPECT_EQ(std::string(buffer, size),
-              "s.txt:1: Syntax error\n    =0 Sett scene.0.bool.0 true\n"
-              "s.txt:1: warning: unknown command Sett; did you mean Set?\n"
-              "    =0 Sett scene.0.bool.0 true\n");
+    Printed printed{std::string(buffer, size), host.Problems(), host.Warnings()};
     std::free(buffer);
-    EXPECT_EQ(host.Problems(), 1);
-    EXPECT_EQ(host.Warnings(), 1);
+    return printed;
+}
+
+// An unknown command is an error of the reader; the note under it says why,
+// as compilers print a cause, and is counted as neither.
+TEST(ReaderWarnings, TheSyntaxErrorHasANoteThatSaysWhy)
+{
+    const struct {
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        {"=0 Sett scene.0.RUN", "s.txt:1: Syntax error\n    =0 Sett scene.0.bool.0 true\n"
+                                "s.txt:1: note: unknown command Sett; did you mean Set?\n"
+                                "    =0 Sett scene.0.bool.0 true\n"},
+        // The tab made the time swallow the command word.
+        {"=100\tSet scene.2.dbl.0 1", "s.txt:1: Syntax error\n    =100\tSet scene.2.dbl.0 1\n"
+                                      "s.txt:1: note: a tab after the time =100: a time is "
+                                      "followed by a space\n    =100\tSet scene.2.dbl.0 1\n"},
+        {" Set scene.0.RUN", "s.txt:1: Syntax error\n     Set scene.0.bool.0 true\n"
+                             "s.txt:1: note: the line starts with a space: its first word must "
+                             "start the line\n     Set scene.0.bool.0 true\n"},
+    };
+    for (const auto& c : cases) {
+        const Printed printed = Check(c.text);
+        EXPECT_EQ(printed.text, c.printed);
+        EXPECT_EQ(printed.problems, 1) << c.text;
+        EXPECT_EQ(printed.warnings, 0) << c.text;
+    }
+}
+
+// A script saved with a byte-order mark reads as the same script without
+// one, with a warning that it was skipped.
+TEST(ReaderWarnings, AByteOrderMarkIsSkippedWithAWarning)
+{
+    const Printed printed = Check("\xEF\xBB\xBF=0 Set scene.0.RUN\n=16 Set scene.0.dbl.0 1");
+    EXPECT_EQ(printed.problems, 0) << printed.text;
+    EXPECT_EQ(printed.warnings, 1) << printed.text;
+    EXPECT_EQ(printed.text, "s.txt:1: warning: the file starts with a UTF-8 byte-order mark, "
+                            "which is skipped\n    =0 Set scene.0.bool.0 true\n");
+
+    auto script = std::make_unique<Script>();
+    ASSERT_TRUE(script->LoadText("\xEF\xBB\xBF=0 Set scene.0.RUN", nullptr));
+    EXPECT_EQ(script->RawText(script->Line(0)), "=0 Set scene.0.RUN");
+    EXPECT_EQ(script->EventCount(), 1);
+    // A mark anywhere else is no mark: it is a word the reader does not know.
+    auto later = std::make_unique<Script>();
+    EXPECT_FALSE(later->LoadText("=0 Set scene.0.RUN\n\xEF\xBB\xBF=0 Set scene.0.RUN", nullptr));
 }
 
 } // namespace

@@ -150,7 +150,7 @@ TEST(ScriptSource, DiagnosticsAreKeptInTheOrderTheyWereSaid)
     const Want want[] = {
         {2, DiagnosticWarning, "value abc is not a number: read as 0"},
         {3, DiagnosticError, "Syntax error"},
-        {3, DiagnosticWarning, "unknown command Sett; did you mean Set?"},
+        {3, DiagnosticNote, "unknown command Sett; did you mean Set?"},
         {4, DiagnosticError, "Missing image handle or filename"},
         // Known only once every line is read, said of the line that used it.
         {1, DiagnosticError, "Pattern used but not defined (it has no rows)"},
