@@ -53,7 +53,10 @@ bool AskFullscreen(const Options& options)
 {
     if (options.fullscreen)
         return true;
-    if (options.windowed || options.batch || options.headless || options.edit)
+    // With no display there is no one to ask, and no window either: the
+    // window's own error says so.
+    if (options.windowed || options.batch || options.headless || options.edit ||
+        !PlatformHasDisplay())
         return false;
     return PlatformMessageBox("Fullscreen", "Fullscreen?", BoxIconQuestion,
                               BoxButtonsYesNoDefaultNo) == BoxResultYes;

@@ -3,10 +3,101 @@
 
 #include "script/Script.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
+
+// Every option, for the forms --name=value and for suggesting the nearest
+// to a misspelt one; those that take a value are marked.
+struct OptionName {
+    const char* name;
+    bool takesValue;
+};
+constexpr OptionName OptionNames[] = {
+    {"--help", false},      {"--version", false},    {"--new", true},
+    {"--windowed", false},  {"--fullscreen", false}, {"--batch", false},
+    {"--stats", false},     {"--edit", false},       {"--headless", false},
+    {"--start", true},      {"--end", true},         {"--capture", true},
+    {"--fps", true},        {"--size", true},        {"--no-vsync", false},
+    {"--fixed-step", true}, {"--frames-to", true},   {"--check", false},
+    {"--strict", false},    {"--trace", false},      {"--timeline-image", true},
+    {"--dt", true},         {"--frames", true},      {"--scenes", true},
+};
+
+const OptionName* FindOption(std::string_view name)
+{
+    for (const OptionName& option : OptionNames)
+        if (name == option.name)
+            return &option;
+    return nullptr;
+}
+
+// Edits (insert, delete, change a letter) from a to b.
+size_t Distance(std::string_view a, std::string_view b)
+{
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// "unknown option --captur; did you mean --capture?": an option the word
+// begins, or one a couple of letters away.
+std::string UnknownOption(const char* arg)
+{
+    const std::string_view word = arg;
+    const OptionName* nearest = nullptr;
+    size_t best = 3;
+    for (const OptionName& option : OptionNames) {
+        const std::string_view name = option.name;
+        const size_t distance =
+            word.size() >= 4 && name.substr(0, word.size()) == word ? 1 : Distance(word, name);
+        if (distance < best) {
+            best = distance;
+            nearest = &option;
+        }
+    }
+    std::string text = std::string("unknown option ") + arg;
+    if (nearest)
+        text += std::string("; did you mean ") + nearest->name + "?";
+    return text;
+}
+
+// The words of the command line with each --name=value cut in two, as
+// --name value; an option that takes no value given one is an error.
+std::vector<std::string> SplitValues(int argc, char** argv, std::string& error)
+{
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const size_t equals = arg.find('=');
+        if (i == 0 || arg.substr(0, 2) != "--" || equals == std::string_view::npos) {
+            words.emplace_back(arg);
+            continue;
+        }
+        const std::string name(arg.substr(0, equals));
+        const OptionName* option = FindOption(name);
+        if (option && !option->takesValue) {
+            error = name + " takes no value";
+            return {};
+        }
+        words.push_back(name);
+        words.emplace_back(arg.substr(equals + 1));
+    }
+    return words;
+}
 
 // The smallest and largest side --size takes.
 constexpr unsigned MinSide = 64;
@@ -93,9 +184,18 @@ bool IsScriptTime(const char* text)
 
 } // namespace
 
-Options ParseOptions(int argc, char** argv)
+Options ParseOptions(int wordCount, char** givenWords)
 {
     Options options;
+    std::vector<std::string> words = SplitValues(wordCount, givenWords, options.error);
+    if (!options.error.empty())
+        return options;
+    std::vector<char*> pointers;
+    for (std::string& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+    char** argv = pointers.data();
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
@@ -150,8 +250,10 @@ Options ParseOptions(int argc, char** argv)
         } else if (!std::strcmp(arg, "--no-vsync")) {
             options.noVsync = true;
         } else if (!std::strcmp(arg, "--fixed-step")) {
-            if (i + 1 >= argc || !ParseUnsigned(argv[i + 1], options.fixedStepMs)) {
-                options.error = "--fixed-step needs a number of milliseconds";
+            // A step of 0 would never move the clock: the run would not end.
+            if (i + 1 >= argc || !ParseUnsigned(argv[i + 1], options.fixedStepMs) ||
+                options.fixedStepMs == 0) {
+                options.error = "--fixed-step needs a number of milliseconds, 1 or more";
                 return options;
             }
             options.fixedStep = true;
@@ -191,6 +293,7 @@ Options ParseOptions(int argc, char** argv)
                 options.error = "--dt needs a comma list of milliseconds, such as 16,17";
                 return options;
             }
+            options.traceDtGiven = true;
             ++i;
         } else if (!std::strcmp(arg, "--frames")) {
             unsigned frames = 0;
@@ -216,9 +319,10 @@ Options ParseOptions(int argc, char** argv)
                 }
                 options.traceScenes.push_back(static_cast<int>(scene));
             }
+            options.traceScenesGiven = true;
             ++i;
         } else if (IsOption(arg) || (arg[0] == '-' && arg[1] != '\0')) {
-            options.error = std::string("unknown option ") + arg;
+            options.error = UnknownOption(arg);
             return options;
         } else if (!options.project.empty()) {
             options.error = "one project at a time: " + options.project + " and " + arg;
@@ -240,6 +344,9 @@ Options ParseOptions(int argc, char** argv)
         options.error = "--timeline-image draws alone: not with --check, --trace or --capture";
     if (options.fpsGiven && options.capture.empty())
         options.error = "--fps is for --capture";
+    if (!options.trace &&
+        (options.traceDtGiven || options.traceFrameLimit || options.traceScenesGiven))
+        options.error = "--dt, --frames and --scenes are for --trace";
     if (!options.newProject.empty() &&
         (options.check || options.trace || !options.capture.empty() ||
          !options.timelineImage.empty() || !options.project.empty()))
@@ -257,15 +364,16 @@ const char* UsageText()
            "plays the current folder's presentation, or, where there is none, the\n"
            "one that comes with the program. Escape or closing the window ends it.\n"
            "Files written (--frames-to, --capture, --timeline-image) are named\n"
-           "relative to the current folder.\n"
+           "relative to the current folder. An option's value may also follow it\n"
+           "after '=' (--capture=night.mp4).\n"
            "\n"
            "  --windowed        answer the display question with No, without asking\n"
            "  --fullscreen      answer the display question with Yes, without asking\n"
            "  --batch           never wait for a person: no question (windowed unless\n"
            "                    --fullscreen), message boxes go to stderr as\n"
            "                    CAPTION: TEXT\n"
-           "  --fixed-step MS   advance the frame clock by exactly MS milliseconds per\n"
-           "                    frame instead of measuring it\n"
+           "  --fixed-step MS   advance the frame clock by exactly MS milliseconds (1\n"
+           "                    or more) per frame instead of measuring it\n"
            "  --frames-to DIR   write every presented frame to DIR/000001.png, ...\n"
            "                    (with --start: the timeline's frames from TIME on,\n"
            "                    without the loading screen's)\n"

@@ -47,6 +47,8 @@ struct Options {
     bool traceFrameLimit = false;
     unsigned long traceFrames = 0;
     std::vector<int> traceScenes = TraceRequest().scenes;
+    bool traceDtGiven = false;
+    bool traceScenesGiven = false;
 
     std::string error; // set when the command line cannot be used
 };

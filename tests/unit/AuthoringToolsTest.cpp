@@ -293,6 +293,38 @@ TEST(Options, BadCommandLinesAreRefused)
     EXPECT_EQ(ok.traceDt, (std::vector<unsigned>{16, 17, 0}));
 }
 
+// GNU forms: --name=value for every option with a value, and the nearest
+// option named for a misspelt one.
+TEST(Options, ValuesAfterAnEqualsSignAndNearestNames)
+{
+    const Options equals =
+        ParseArgs({"--capture=out.mp4", "--fps=30", "--start=#4", "--size=640x480"});
+    ASSERT_TRUE(equals.error.empty()) << equals.error;
+    EXPECT_EQ(equals.capture, "out.mp4");
+    EXPECT_EQ(equals.fps, 30u);
+    EXPECT_EQ(equals.start, "#4");
+    EXPECT_EQ(equals.width, 640);
+    // A value may itself hold an equals sign: only the first one splits.
+    EXPECT_EQ(ParseArgs({"--start==2000"}).start, "=2000");
+
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } refused[] = {
+        {{"--captur", "x.mp4"}, "unknown option --captur; did you mean --capture?"},
+        {{"--windwed"}, "unknown option --windwed; did you mean --windowed?"},
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--windowed=yes"}, "--windowed takes no value"},
+        {{"--fixed-step", "0"}, "--fixed-step needs a number of milliseconds, 1 or more"},
+        {{"--fixed-step=0"}, "--fixed-step needs a number of milliseconds, 1 or more"},
+        {{"--dt", "16"}, "--dt, --frames and --scenes are for --trace"},
+        {{"--frames", "3"}, "--dt, --frames and --scenes are for --trace"},
+        {{"--scenes=0,3"}, "--dt, --frames and --scenes are for --trace"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(ParseArgs(c.args).error, c.error) << c.args[0];
+}
+
 // The help says the defaults the program uses.
 TEST(Options, TheHelpTellsTheDefaultSize)
 {
