@@ -62,6 +62,16 @@ bool AskFullscreen(const Options& options)
                               BoxButtonsYesNoDefaultNo) == BoxResultYes;
 }
 
+// Frames written off-screen, where no display paces the run, step at a
+// fixed rate unless a step is given, so that two runs write the same
+// frames; 0 for a run timed by the wall clock.
+unsigned HeadlessFramesRate(const Options& options)
+{
+    constexpr unsigned FramesPerSecond = 60;
+    return options.headless && !options.framesTo.empty() && !options.fixedStep ? FramesPerSecond
+                                                                               : 0;
+}
+
 } // namespace
 
 int RunDemo(const Options& options)
@@ -75,6 +85,8 @@ int RunDemo(const Options& options)
     PlatformSetBatchMode(options.batch || options.headless);
     if (options.fixedStep)
         context.clock.SetFixedStep(options.fixedStepMs);
+    else if (HeadlessFramesRate(options))
+        context.clock.SetRate(HeadlessFramesRate(options));
 
     // The audio output starts before the question and the window, and stops
     // when the run is over, after the demo and the effects are gone.
@@ -110,6 +122,8 @@ int RunDemo(const Options& options)
             demo.ShowLoading(false);
         if (options.fixedStep)
             demo.SetSchedule(FrameSchedule::FixedStep(options.fixedStepMs));
+        else if (HeadlessFramesRate(options))
+            demo.SetSchedule(FrameSchedule::Rate(HeadlessFramesRate(options)));
         RunHost host(context.window, recorder, options.stats);
         if (options.edit) {
             Editor editor(demo, context);

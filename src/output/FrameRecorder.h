@@ -1,7 +1,8 @@
 // Writes every presented frame to DIR/000001.png, DIR/000002.png, ...: the
-// window's pixels, RGB, top row first. For screenshots and for looking at
-// a moment of the presentation; with a fixed time step, runs repeat exactly.
-// Does not: choose which frames are presented, or pace anything.
+// window's pixels, RGB, top row first. Frames an earlier run left in DIR
+// are removed first (and said so), so the folder holds one run's frames. For screenshots and for
+// looking at a moment of the presentation; with a fixed time step, runs repeat exactly. Does not:
+// choose which frames are presented, or pace anything.
 #pragma once
 
 #include <cstdint>

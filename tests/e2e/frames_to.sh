@@ -40,4 +40,20 @@ later=$(ls "$tmp/later" | wc -l)
 expect_clean_exit $? "$tmp/stderr"
 off=$(ls "$tmp/off" | wc -l)
 [ "$off" -eq $((202 + 2)) ] || { echo "FAIL: $off frames off-screen"; exit 1; }
-echo "ok: $count frames, $later from bar 40, $off off-screen"
+# A second run into a folder that holds frames replaces them all, and says
+# so: no old frame is left among the new ones.
+"$demo" --batch --fixed-step 5000 --start '#40' --end '#44' --frames-to "$tmp/later" 2>"$tmp/stderr" ||
+  { cat "$tmp/stderr"; echo "FAIL: the second run into a folder"; exit 1; }
+again=$(ls "$tmp/later" | wc -l)
+[ "$again" -eq 2 ] || { echo "FAIL: $again frames after the second run, not 2"; exit 1; }
+grep -q "held 15 frames of an earlier run" "$tmp/stderr" || { cat "$tmp/stderr"; echo "FAIL: not said"; exit 1; }
+
+# Off-screen without --fixed-step, frames step at 60 a second (two beats,
+# 960 ms: 59 frames): two runs write the same frames.
+for run in one two; do
+  "$demo" --headless --size 160x120 --start '#20' --end '#20.2' --frames-to "$tmp/$run" 2>"$tmp/stderr"
+  expect_clean_exit $? "$tmp/stderr"
+done
+[ "$(ls "$tmp/one" | wc -l)" -eq 59 ] || { echo "FAIL: $(ls "$tmp/one" | wc -l) frames at 60 a second"; exit 1; }
+diff -r "$tmp/one" "$tmp/two" >/dev/null || { echo "FAIL: two headless runs wrote different frames"; exit 1; }
+echo "ok: $count frames, $later from bar 40, $off off-screen, $again after a second run"
