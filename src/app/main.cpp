@@ -49,6 +49,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "demo: %s\n", empty.c_str());
         return 1;
     }
+    // A video made of a project with problems would show them (a scene
+    // without its picture, a clip that does not open) in every copy.
+    if (!options.capture.empty() && RunCheckProblems(options.scriptPath.c_str(), stderr) != 0) {
+        std::fprintf(stderr, "demo: no capture of a project with problems (above): mend them, "
+                             "or see demo --check\n");
+        return 1;
+    }
     const int status =
         options.capture.empty() ? RunDemo(options) : RunCapture(CaptureRequestOf(options));
     // Ended by Ctrl-C or a TERM signal: the run closed down as for Escape

@@ -38,6 +38,10 @@ public:
     // written.
     void Start();
 
+    // The size Open was given.
+    int Width() const { return width; }
+    int Height() const { return height; }
+
     // The caller's thread: copies width*height*3 bytes of RGB, bottom row
     // first, into the next free buffer, waiting for one when all are taken.
     // False once the writer has failed.

@@ -138,9 +138,19 @@ PlatformOpenVideoWriter(const char* path, const VideoWriterSettings& settings, s
     return writer;
 }
 
-bool PlatformWriteVideoFrame(PlatformVideoWriter* writer, const std::uint8_t* pixels)
+bool PlatformWriteVideoFrame(PlatformVideoWriter* writer, const std::uint8_t* pixels,
+                             std::size_t size)
 {
     assert(writer && !writer->finished && "write frames between Open and Finish");
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(writer->video.Width()) * writer->video.Height() * 3;
+    if (!pixels || size != frameBytes) {
+        writer->mux.Fail("a frame of " + std::to_string(size) + " bytes for " + writer->mux.path +
+                         ", whose " + std::to_string(writer->video.Width()) + "x" +
+                         std::to_string(writer->video.Height()) + " frames hold " +
+                         std::to_string(frameBytes));
+        return false;
+    }
     return writer->video.Give(pixels);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/MediaDefaults.h"
 #include <cstdint>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -42,12 +43,14 @@ using PlatformVideoWriterHandle = std::unique_ptr<PlatformVideoWriter, PlatformV
 PlatformVideoWriterHandle
 PlatformOpenVideoWriter(const char* path, const VideoWriterSettings& settings, std::string& error);
 
-// Frame k (counted from 0, shown at k/fps): width*height*3 bytes of RGB,
-// bottom row first. The pixels are copied and the call returns; conversion
-// and encoding run on the writer's own thread. When all of the writer's few
-// frame buffers are still waiting, the call waits for one to free up.
+// Frame k (counted from 0, shown at k/fps): size bytes of RGB, bottom row
+// first, which must be width*height*3 (anything else fails the writer). The
+// pixels are copied and the call returns; conversion and encoding run on the
+// writer's own thread. When all of the writer's few frame buffers are still
+// waiting, the call waits for one to free up.
 // False once the writer has failed; the reason comes from Finish.
-bool PlatformWriteVideoFrame(PlatformVideoWriter* writer, const std::uint8_t* pixels);
+bool PlatformWriteVideoFrame(PlatformVideoWriter* writer, const std::uint8_t* pixels,
+                             std::size_t size);
 
 // The next sampleFrames frames of interleaved 16-bit sound. The track ends up
 // exactly as long as what was given. Handing the sound over in step with the

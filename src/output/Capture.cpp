@@ -145,19 +145,27 @@ public:
     double Seconds() const { return progress ? progress->Seconds() : 0.0; }
 
 private:
-    static void Consume(const std::uint8_t* pixels, void* user)
+    static void Consume(const std::uint8_t* pixels, std::size_t size, void* user)
     {
-        static_cast<CaptureRun*>(user)->Write(pixels);
+        static_cast<CaptureRun*>(user)->Write(pixels, size);
     }
 
     // Video frame j gets the music's samples from j * rate / fps on.
-    void Write(const std::uint8_t* pixels)
+    void Write(const std::uint8_t* pixels, std::size_t size)
     {
         if (failed)
             return;
+        if (!pixels) {
+            // A video with a frame left out would run short, its sound out
+            // of step from there on.
+            std::fprintf(stderr, "demo: frame %lu could not be read back from the driver\n",
+                         written + 1);
+            failed = true;
+            return;
+        }
         const unsigned long long from = written * AudioRate / fps;
         const unsigned long long to = (written + 1) * AudioRate / fps;
-        if (!PlatformWriteVideoFrame(writer, pixels) ||
+        if (!PlatformWriteVideoFrame(writer, pixels, size) ||
             !PlatformWriteAudio(writer, audio.data() + from * AudioChannels,
                                 static_cast<int>(to - from))) {
             failed = true;

@@ -51,8 +51,11 @@ void FrameReadback::Pass(int buffer, Consumer consume, void* user)
     glBindBuffer(GL_PIXEL_PACK_BUFFER, buffers[buffer]);
     const void* pixels = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
     if (pixels) {
-        consume(static_cast<const std::uint8_t*>(pixels), user);
+        consume(static_cast<const std::uint8_t*>(pixels),
+                static_cast<std::size_t>(width) * height * 3, user);
         glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    } else {
+        consume(nullptr, 0, user);
     }
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
 }

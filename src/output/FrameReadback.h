@@ -6,6 +6,7 @@
 // except when it is flushed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class FrameReadback {
@@ -17,8 +18,10 @@ public:
 
     void Start(int width, int height);
     // Starts reading the frame in the back buffer. The frame read by the
-    // previous call is handed to consume(pixels, user), if there was one.
-    using Consumer = void (*)(const std::uint8_t* pixels, void* user);
+    // previous call is handed to consume(pixels, size, user), if there was
+    // one: size bytes (width*height*3), or null and 0 when the driver could
+    // not map it, so the consumer knows a frame is missing.
+    using Consumer = void (*)(const std::uint8_t* pixels, std::size_t size, void* user);
     void Read(Consumer consume, void* user);
     // Hands on the last frame still waiting; true if there was one.
     bool Flush(Consumer consume, void* user);

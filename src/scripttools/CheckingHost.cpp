@@ -73,6 +73,8 @@ void CheckingHost::AssetError(const LinePlace& place, std::initializer_list<cons
 void CheckingHost::Report(std::initializer_list<const char*> message, int lineNumber,
                           const char* line, ReportKind kind)
 {
+    if (kind == ReportWarning && !reportWarnings)
+        return;
     if (kind == ReportWarning)
         ++warnings;
     else if (kind == ReportProblem)

@@ -44,6 +44,9 @@ public:
     // and decode the start of the music, as playing would (--check); off,
     // files are only looked at (quick enough for every save of --edit).
     void DecodeAssets(bool on) { decodeAssets = on; }
+    // Off, the host's own warnings (a file that plays, but not whole) are
+    // neither printed nor counted: for a check of problems alone.
+    void ReportWarnings(bool on) { reportWarnings = on; }
 
     // After a reading: reports, as problems of the file as a whole (line 0),
     // every handle a scene will look up that no LoadImage line loaded, and
@@ -77,4 +80,5 @@ private:
     std::string musicLineText;
     std::vector<std::string> handles; // loaded by a LoadImage line of a known kind
     bool decodeAssets = false;
+    bool reportWarnings = true;
 };

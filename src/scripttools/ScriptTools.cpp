@@ -93,19 +93,35 @@ std::vector<int> AllScenes()
     return scenes;
 }
 
-int RunCheck(const char* scriptPath, std::FILE* err, bool strict)
+namespace {
+
+int Check(const char* scriptPath, std::FILE* err, bool strict, bool warnings)
 {
     auto script = std::make_unique<Script>();
     CheckingHost host(scriptPath, *script, err);
     host.DecodeAssets(true);
-    script->ReportWarnings(true);
+    host.ReportWarnings(warnings);
+    script->ReportWarnings(warnings);
     if (!LoadChecked(*script, host, scriptPath, err))
         return 1;
-    script->WarnOfUnreachedEvents();
+    if (warnings)
+        script->WarnOfUnreachedEvents();
     host.CheckSceneNeeds();
     if (host.Problems() > 0 || (strict && host.Warnings() > 0))
         return 1;
     return 0;
+}
+
+} // namespace
+
+int RunCheck(const char* scriptPath, std::FILE* err, bool strict)
+{
+    return Check(scriptPath, err, strict, true);
+}
+
+int RunCheckProblems(const char* scriptPath, std::FILE* err)
+{
+    return Check(scriptPath, err, false, false);
 }
 
 int RunTrace(const TraceRequest& request, std::FILE* out, std::FILE* err)

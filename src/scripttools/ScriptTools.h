@@ -24,4 +24,7 @@ struct TraceRequest {
 // Problems go to err as SCRIPT:LINE: MESSAGE; the trace's lines go to out.
 // strict: a warning fails the check as a problem does.
 int RunCheck(const char* scriptPath, std::FILE* err, bool strict = false);
+// The check a capture makes before it starts: the problems alone, printed as
+// --check prints them; 0 when there is none.
+int RunCheckProblems(const char* scriptPath, std::FILE* err);
 int RunTrace(const TraceRequest& request, std::FILE* out, std::FILE* err);

@@ -150,7 +150,7 @@ void EncodingAlone(benchmark::State& state)
         if (!writer)
             return state.SkipWithError(error.c_str());
         for (const auto& pixels : frames) {
-            PlatformWriteVideoFrame(writer.get(), pixels.data());
+            PlatformWriteVideoFrame(writer.get(), pixels.data(), pixels.size());
             PlatformWriteAudio(writer.get(), silence.data(), 44100 / Fps);
         }
         PlatformFinishVideoWriter(writer.get(), error);
@@ -163,10 +163,10 @@ void EncodingAlone(benchmark::State& state)
 struct WriterSink {
     PlatformVideoWriter* writer;
     const std::vector<std::int16_t>* silence;
-    static void Consume(const std::uint8_t* pixels, void* user)
+    static void Consume(const std::uint8_t* pixels, std::size_t size, void* user)
     {
         auto* sink = static_cast<WriterSink*>(user);
-        PlatformWriteVideoFrame(sink->writer, pixels);
+        PlatformWriteVideoFrame(sink->writer, pixels, size);
         PlatformWriteAudio(sink->writer, sink->silence->data(), 44100 / Fps);
     }
 };

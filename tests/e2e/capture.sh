@@ -83,6 +83,19 @@ start past the end|--capture $tmp/bad.mp4 --start =99999999
 start after end|--capture $tmp/bad.mp4 --start =2000 --end =1000
 frames from past the end|--headless --frames-to $tmp/bad.frames --start =99999999
 CASES
+# A project with a problem is not captured: the problem is named, then the
+# refusal, status 1, and no file.
+mkdir -p "$tmp/broken/data"
+ln -s "$tmp/run/data/png" "$tmp/run/data/avi" "$tmp/run/data/3ds" "$tmp/run/data/cg" \
+  "$tmp/run/data/click.wav" "$tmp/broken/data/"
+{ cat "$tmp/run/data/script.txt"; echo "LoadImage eye missing.png"; } >"$tmp/broken/data/script.txt"
+(cd "$tmp/broken" && env -u DISPLAY "$demo" --capture "$tmp/broken.mp4" 2>"$tmp/err")
+status=$?
+[ "$status" = 1 ] || { cat "$tmp/err"; fail "a broken project captured: status $status"; }
+grep -q "Cannot open picture file data/missing.png" "$tmp/err" &&
+  grep -q "no capture of a project with problems" "$tmp/err" || { cat "$tmp/err"; fail "the refusal"; }
+[ ! -e "$tmp/broken.mp4" ] || fail "a broken project left a video"
+
 # Ctrl-C part way through the presentation: a complete, shorter video. (A
 # command in the foreground of a script keeps SIGINT; one sent with & would not.)
 cd "$OLDPWD"

@@ -52,7 +52,7 @@ std::string WriteMp4()
             state = state * 1664525u + 1013904223u;
             p = static_cast<std::uint8_t>(state >> 24);
         }
-        EXPECT_TRUE(PlatformWriteVideoFrame(writer.get(), pixels.data()));
+        EXPECT_TRUE(PlatformWriteVideoFrame(writer.get(), pixels.data(), pixels.size()));
     }
     EXPECT_TRUE(PlatformFinishVideoWriter(writer.get(), error)) << error;
     return path;

@@ -241,7 +241,7 @@ TEST_P(VideoWriterContainers, EveryFrameInOrderAndTheSoundInStep)
     std::vector<std::uint8_t> pixels; // one buffer, redrawn at once: the writer keeps a copy
     for (int k = 0; k < frames; ++k) {
         DrawFrame(settings.width, settings.height, k, pixels);
-        ASSERT_TRUE(PlatformWriteVideoFrame(writer.get(), pixels.data()));
+        ASSERT_TRUE(PlatformWriteVideoFrame(writer.get(), pixels.data(), pixels.size()));
         ASSERT_TRUE(WriteAudioUnevenly(writer.get(), sound, channels, soundFrames * k / frames,
                                        soundFrames * (k + 1) / frames));
     }
@@ -313,7 +313,7 @@ TEST(VideoWriter, FinishAfterThreeFramesGivesThoseThree)
     std::vector<std::uint8_t> pixels;
     for (int k = 0; k < 3; ++k) {
         DrawFrame(settings.width, settings.height, k, pixels);
-        ASSERT_TRUE(PlatformWriteVideoFrame(writer.get(), pixels.data()));
+        ASSERT_TRUE(PlatformWriteVideoFrame(writer.get(), pixels.data(), pixels.size()));
     }
     ASSERT_TRUE(PlatformFinishVideoWriter(writer.get(), error)) << error;
     writer.reset();
@@ -347,12 +347,35 @@ TEST(VideoWriter, AbandonedWriterLeavesNoFile)
         const std::vector<std::int16_t> sound(2 * 735, 1000);
         for (int k = 0; k < frames; ++k) {
             DrawFrame(settings.width, settings.height, k, pixels);
-            ASSERT_TRUE(PlatformWriteVideoFrame(writer.get(), pixels.data()));
+            ASSERT_TRUE(PlatformWriteVideoFrame(writer.get(), pixels.data(), pixels.size()));
             ASSERT_TRUE(PlatformWriteAudio(writer.get(), sound.data(), 735));
         }
         writer.reset();
         EXPECT_FALSE(Exists(path));
     }
+}
+
+// A frame of any other size than the writer's is refused, not copied: the
+// writer fails and says why, and leaves no file.
+TEST(VideoWriter, AFrameOfTheWrongSizeFailsTheWriter)
+{
+    VideoWriterSettings settings;
+    settings.width = 160;
+    settings.height = 120;
+    const std::string path = ::testing::TempDir() + "writer_wrong_size.mkv";
+    std::string error;
+    PlatformVideoWriterHandle writer = PlatformOpenVideoWriter(path.c_str(), settings, error);
+    ASSERT_TRUE(writer) << error;
+    std::vector<std::uint8_t> pixels;
+    DrawFrame(settings.width, settings.height, 0, pixels);
+    ASSERT_TRUE(PlatformWriteVideoFrame(writer.get(), pixels.data(), pixels.size()));
+    EXPECT_FALSE(PlatformWriteVideoFrame(writer.get(), pixels.data(), pixels.size() - 3));
+    EXPECT_FALSE(PlatformWriteVideoFrame(writer.get(), pixels.data(), pixels.size()));
+    EXPECT_FALSE(PlatformFinishVideoWriter(writer.get(), error));
+    EXPECT_NE(error.find("a frame of 57597 bytes"), std::string::npos) << error;
+    EXPECT_NE(error.find("160x120 frames hold 57600"), std::string::npos) << error;
+    writer.reset();
+    EXPECT_FALSE(Exists(path));
 }
 
 struct RefusalCase {
@@ -449,7 +472,7 @@ TEST(VideoWriter, FullDiskStopsTheWriterAndLeavesNoFile)
             seed = seed * 1664525u + 1013904223u;
             p = static_cast<std::uint8_t>(seed >> 24);
         }
-        if (!PlatformWriteVideoFrame(writer.get(), pixels.data()))
+        if (!PlatformWriteVideoFrame(writer.get(), pixels.data(), pixels.size()))
             break;
     }
     EXPECT_LT(taken, 1000);
