@@ -23,10 +23,9 @@ int MoleculeEffect::Init()
     model.Load(modelPath, textures);
     if (model.objectCount == 0) // drawn as nothing; the user should know why
         std::fprintf(stderr, "%s: no model could be read from it\n", InProject(modelPath).c_str());
-    else if (model.skippedChunks > 0) // drawn as far as it could be read
-        std::fprintf(stderr, "%s: %d chunk%s skipped: past their parent at offset %zu\n",
-                     InProject(modelPath).c_str(), model.skippedChunks,
-                     model.skippedChunks == 1 ? "" : "s", model.firstSkippedAt);
+    else if (const std::string partial = model.PartialReadText(); !partial.empty())
+        // Drawn as far as it could be read.
+        std::fprintf(stderr, "%s: %s\n", InProject(modelPath).c_str(), partial.c_str());
     model.useNormals = true;
     Restart();
     model.useMaterials = 0; // the metal bound before drawing stays on the whole model

@@ -147,3 +147,32 @@ void Model3DS::CreateColorTextures()
         material.hasTexture = true;
     }
 }
+
+std::string Model3DS::PartialReadText() const
+{
+    if (objectCount == 0 || (skippedChunks == 0 && skippedLists == 0))
+        return {};
+    char text[256];
+    int used = 0;
+    const auto say = [&](const char* format, auto... values) {
+        if (used < static_cast<int>(sizeof text))
+            used += std::snprintf(text + used, sizeof text - static_cast<size_t>(used), format,
+                                  values...);
+    };
+    if (skippedChunks > 0)
+        say("%d chunk%s skipped: past their parent at offset %zu", skippedChunks,
+            skippedChunks == 1 ? "" : "s", firstSkippedAt);
+    if (skippedLists > 0)
+        say("%s%d list%s skipped: a count past its chunk's data at offset %zu",
+            skippedChunks > 0 ? "; " : "", skippedLists, skippedLists == 1 ? "" : "s",
+            firstSkippedListAt);
+    long vertices = 0;
+    long faces = 0;
+    for (const Object3DS& object : objects) {
+        vertices += object.vertexCount;
+        faces += object.faceIndexCount / 3;
+    }
+    say("; read %d object%s, %ld vert%s, %ld face%s", objectCount, objectCount == 1 ? "" : "s",
+        vertices, vertices == 1 ? "ex" : "ices", faces, faces == 1 ? "" : "s");
+    return text;
+}

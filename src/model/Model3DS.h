@@ -99,6 +99,15 @@ public:
     // after them, and where the first of them starts. Zero for a whole file.
     int skippedChunks = 0;
     size_t firstSkippedAt = 0;
+    // And lists (vertices, mapping, faces, a face group) whose count runs
+    // past their chunk's data, left out whole; where the first one's data
+    // starts.
+    int skippedLists = 0;
+    size_t firstSkippedListAt = 0;
+    // What the last load passed over and what it read, for a warning ("1
+    // list skipped: ...; read 1 object, 3 vertices, 1 face"); empty for a
+    // whole file or a file that gave nothing.
+    std::string PartialReadText() const;
 
 private:
     void Parse(const unsigned char* data, size_t size);

@@ -121,8 +121,11 @@ void Model3DSReader::Read()
     model.objects.clear();
     model.materials.clear();
     skippedAt.clear();
+    skippedListsAt.clear();
     model.skippedChunks = 0;
     model.firstSkippedAt = 0;
+    model.skippedLists = 0;
+    model.firstSkippedListAt = 0;
     if (size < HeaderSize)
         return;
     const size_t topEnd = U32(2);
@@ -164,6 +167,15 @@ void Model3DSReader::Read()
     model.skippedChunks = static_cast<int>(skippedAt.size());
     if (!skippedAt.empty())
         model.firstSkippedAt = *std::min_element(skippedAt.begin(), skippedAt.end());
+    model.skippedLists = static_cast<int>(skippedListsAt.size());
+    if (!skippedListsAt.empty())
+        model.firstSkippedListAt = *std::min_element(skippedListsAt.begin(), skippedListsAt.end());
+}
+
+void Model3DSReader::SkipList(size_t at) const
+{
+    if (std::find(skippedListsAt.begin(), skippedListsAt.end(), at) == skippedListsAt.end())
+        skippedListsAt.push_back(at);
 }
 
 void Model3DSReader::ReadMaterial(Material3DS& material, const Chunk& chunk)
@@ -242,7 +254,7 @@ void Model3DSReader::ReadVertices(Object3DS& object, const Chunk& chunk)
         return;
     const size_t count = U16(chunk.data);
     if ((left - 2) / 12 < count)
-        return;
+        return SkipList(chunk.data);
     object.vertices.assign(count * 3, 0.0f);
     object.normals.assign(count * 3, 0.0f);
     object.vertexCount = static_cast<std::int32_t>(count);
@@ -267,7 +279,7 @@ void Model3DSReader::ReadTexCoords(Object3DS& object, const Chunk& chunk)
         return;
     const size_t count = U16(chunk.data);
     if ((left - 2) / 8 < count)
-        return;
+        return SkipList(chunk.data);
     object.texCoords.assign(count * 2, 0.0f);
     for (size_t i = 0; i < count * 2; ++i)
         object.texCoords[i] = F32(chunk.data + 2 + i * 4);
@@ -281,7 +293,7 @@ void Model3DSReader::ReadFaces(Object3DS& object, const Chunk& chunk)
         return;
     const size_t count = U16(chunk.data);
     if ((left - 2) / 8 < count)
-        return;
+        return SkipList(chunk.data);
     const auto vertexCount = static_cast<unsigned>(object.vertexCount);
     // Where each of the file's faces went in `faces`; -1 for a dropped face.
     std::vector<std::int32_t> storedFace(count, -1);
@@ -323,7 +335,7 @@ void Model3DSReader::ReadGroup(FaceGroup& group, const Chunk& chunk, const Objec
     const size_t count = U16(at);
     at += 2;
     if ((chunk.end - at) / 2 < count)
-        return;
+        return SkipList(chunk.data);
     group.indices.reserve(count * 3);
     for (size_t i = 0; i < count; ++i) {
         const size_t face = U16(at + i * 2);

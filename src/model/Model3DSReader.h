@@ -53,4 +53,8 @@ private:
     // Where a walk stopped at a length it could not trust, each place once
     // (the editor chunks are walked three times).
     mutable std::vector<size_t> skippedAt;
+    // Lists whose count runs past their chunk's data, by where the chunk's
+    // data starts.
+    mutable std::vector<size_t> skippedListsAt;
+    void SkipList(size_t at) const;
 };

@@ -215,14 +215,10 @@ void CheckingHost::CheckSceneNeeds()
     if (files.Readable(InProject(modelPath).c_str())) {
         auto model = std::make_unique<Model3DS>();
         model->Load(modelPath, nullptr);
-        if (model->objectCount > 0 && model->skippedChunks > 0) {
-            char message[160];
-            std::snprintf(
-                message, sizeof message, ": %d chunk%s skipped: past their parent at offset %zu",
-                model->skippedChunks, model->skippedChunks == 1 ? "" : "s", model->firstSkippedAt);
-            Report({"model file ", InProject(modelPath).c_str(), message}, 0, nullptr,
+        const std::string partial = model->PartialReadText();
+        if (!partial.empty())
+            Report({"model file ", InProject(modelPath).c_str(), ": ", partial.c_str()}, 0, nullptr,
                    ReportWarning);
-        }
     }
     // Readable but short: the run plays on in silence. A warning, not a problem.
     const std::string early =

@@ -96,6 +96,11 @@ echo "ok: --check warns of music cut short"
 row "music not audio" 0 "data/music/nightdrive.ogg: cannot play this music" replace data/music/nightdrive.ogg "not audio"
 row "model missing" 0 "data/3ds/molecyle.3ds: no model could be read" rm "$tmp/run/data/3ds/molecyle.3ds"
 row "model random" 0 "data/3ds/molecyle.3ds: no model could be read" replace data/3ds/molecyle.3ds "MM\x01\x02garbage"
+# One object whose vertex count (65535) runs past its one vertex: read in
+# part, and said so with what was read.
+row "model count past its data" 0 \
+  "data/3ds/molecyle.3ds: 1 list skipped: a count past its chunk's data at offset 32; read 1 object, 0 vertices, 0 faces" \
+  replace data/3ds/molecyle.3ds "MM\x2e\x00\x00\x00==\x28\x00\x00\x00\x00\x40\x22\x00\x00\x00o\x00\x00\x41\x1a\x00\x00\x00\x10\x41\x14\x00\x00\x00\xff\xff\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
 row "program missing" 0 "frag_invert.cg: cannot open the file" sh -c "rm '$tmp/run/data/cg' && mkdir '$tmp/run/data/cg' && cp '$root'/data/cg/*.cg '$tmp/run/data/cg/' && rm '$tmp/run/data/cg/frag_invert.cg'"
 
 # Clips the presentation never met: one that holds no frame at all, one in

@@ -628,10 +628,20 @@ TEST(Model3ds, BrokenFilesLoadSafely)
          [](const Loaded& m) {
              EXPECT_EQ(OnlyObject(m).vertexCount, 0);
              EXPECT_TRUE(OnlyObject(m).vertices.empty());
+             EXPECT_EQ(m.model.skippedLists, 1);
+             // The vertex list's data starts after the headers of the top
+             // chunk (6), the version (10), the editor, object and mesh (6
+             // each), the name "obj" (4) and its own (6): 44.
+             EXPECT_EQ(m.model.PartialReadText(),
+                       "1 list skipped: a count past its chunk's data at offset "
+                       "44; read 1 object, 0 vertices, 0 faces");
          }},
         {"huge mapping count",
          [] { return MeshWith([](Chunks& w) { w.Begin(0x4140).U16(65535).F32(0).F32(0).End(); }); },
-         [](const Loaded& m) { EXPECT_FALSE(OnlyObject(m).hasTexCoords); }},
+         [](const Loaded& m) {
+             EXPECT_FALSE(OnlyObject(m).hasTexCoords);
+             EXPECT_EQ(m.model.skippedLists, 1);
+         }},
         {"huge face count",
          [] {
              return MeshWith(
@@ -640,6 +650,7 @@ TEST(Model3ds, BrokenFilesLoadSafely)
          [](const Loaded& m) {
              EXPECT_EQ(OnlyObject(m).faceIndexCount, 0);
              EXPECT_EQ(OnlyObject(m).groupCount, 0);
+             EXPECT_EQ(m.model.skippedLists, 1);
          }},
         {"huge face group count",
          [] {
@@ -648,6 +659,7 @@ TEST(Model3ds, BrokenFilesLoadSafely)
          [](const Loaded& m) {
              ASSERT_EQ(OnlyObject(m).groupCount, 1);
              EXPECT_EQ(OnlyObject(m).groups[0].indexCount, 0);
+             EXPECT_EQ(m.model.skippedLists, 1);
          }},
         {"face index past the vertices",
          [] {
@@ -768,6 +780,8 @@ TEST(Model3ds, SecondEditorChunkAddsToTheFirst)
     EXPECT_EQ(m.model.objects[0].groups[0].material, 1);
     EXPECT_NE(m.Registered("1_3DS"), nullptr);
     EXPECT_EQ(m.model.skippedChunks, 0); // a whole file passes nothing over
+    EXPECT_EQ(m.model.skippedLists, 0);
+    EXPECT_EQ(m.model.PartialReadText(), "");
 }
 
 TEST(Model3ds, FileThatCannotBeOpenedLeavesModelEmpty)
