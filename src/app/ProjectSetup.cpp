@@ -4,7 +4,7 @@
 #include "platform/PlatformProject.h"
 #include "project/ProjectLocation.h"
 
-bool UseProject(Options& options, std::string& error)
+bool UseProject(Options& options, std::string& error, std::string& note)
 {
     const ProjectChoice choice = ChooseProject(options.project, BundledProjectFolder());
     if (!choice.error.empty()) {
@@ -13,5 +13,9 @@ bool UseProject(Options& options, std::string& error)
     }
     SetProjectFolder(choice.folder);
     options.scriptPath = choice.scriptPath;
+    if (choice.bundled)
+        note = "no project here or in a folder above: using the presentation that comes "
+               "with the program, " +
+               choice.folder;
     return true;
 }

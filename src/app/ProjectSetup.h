@@ -7,8 +7,9 @@
 
 #include <string>
 
-// Chooses the project options.project names (or the current folder's, or the
-// one that comes with the program), makes it the folder files are read from,
-// and puts its script in options.scriptPath. False, with the reason in
-// error, when what was typed is not a project.
-bool UseProject(Options& options, std::string& error);
+// Chooses the project options.project names (or the one found from the
+// current folder, or the one that comes with the program), makes it the
+// folder files are read from, and puts its script in options.scriptPath.
+// False, with the reason in error, when there is no project to play; note
+// says, in a line, when the one that comes with the program is used.
+bool UseProject(Options& options, std::string& error, std::string& note);

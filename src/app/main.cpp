@@ -30,10 +30,13 @@ int main(int argc, char** argv)
     if (!options.newProject.empty())
         return RunNewProject(options.newProject, BundledProjectFolder(), stdout, stderr);
     std::string error;
-    if (!UseProject(options, error)) {
+    std::string note;
+    if (!UseProject(options, error, note)) {
         std::fprintf(stderr, "demo: %s\n", error.c_str());
         return 1;
     }
+    if (!note.empty())
+        std::fprintf(stderr, "demo: %s\n", note.c_str());
     if (!options.timelineImage.empty())
         return RunTimelineImage(options.timelineImage, options.scriptPath, stderr);
     if (options.check)

@@ -44,6 +44,79 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The folder above folder, written as the user would type it: "mine" for
+// "mine/data", "" (the current folder) for "data", ".." for "" or ".",
+// "../.." for "..". "/" has none: "/" again.
+std::string ParentOf(const std::string& folder)
+{
+    const std::string name = NameOf(folder);
+    if (folder == "/")
+        return folder;
+    if (folder.empty() || folder == ".")
+        return "..";
+    if (name == "..")
+        return folder + "/..";
+    if (name == ".")
+        return ParentOf(FolderOf(folder));
+    return FolderOf(folder);
+}
+
+// The folder's own name, from the file system where the path does not say
+// it ("data" for "." inside mine/data).
+std::string RealNameOf(const std::string& folder)
+{
+    const std::string name = NameOf(folder);
+    if (!folder.empty() && name != "." && name != "..")
+        return name;
+    char resolved[PATH_MAX];
+    if (!realpath(folder.empty() ? "." : folder.c_str(), resolved))
+        return {};
+    return NameOf(resolved);
+}
+
+bool IsRoot(const std::string& folder)
+{
+    char resolved[PATH_MAX];
+    return !realpath(folder.empty() ? "." : folder.c_str(), resolved) ||
+           std::string(resolved) == "/";
+}
+
+// A bound on the folders walked up, should a loop of links fool IsRoot.
+constexpr int DeepestFolder = 256;
+
+bool HoldsScript(const std::string& folder) { return IsFile(ProjectScript(folder)); }
+
+// The nearest project from folder up, or false.
+bool ProjectAbove(std::string folder, std::string& found)
+{
+    for (int depth = 0; depth < DeepestFolder; ++depth) {
+        if (HoldsScript(folder)) {
+            found = folder;
+            return true;
+        }
+        if (IsRoot(folder))
+            return false;
+        folder = ParentOf(folder);
+    }
+    return false;
+}
+
+// The folder above the data/ folder that holds the script at path, or false.
+bool ProjectOfScript(const std::string& path, std::string& found)
+{
+    std::string folder = FolderOf(path);
+    for (int depth = 0; depth < DeepestFolder; ++depth) {
+        if (RealNameOf(folder) == "data") {
+            found = ParentOf(folder);
+            return true;
+        }
+        if (IsRoot(folder))
+            return false;
+        folder = ParentOf(folder);
+    }
+    return false;
+}
+
 } // namespace
 
 std::string ProjectScript(const std::string& folder)
@@ -56,27 +129,37 @@ ProjectChoice ChooseProject(const std::string& argument, const std::string& bund
 {
     ProjectChoice choice;
     if (argument.empty()) {
-        // A folder that holds data/ is a project, even one whose script is
+        // A folder that holds data/ is a project even when its script is
         // missing: the run says so, as it always did.
-        if (!IsFolder("data") && !bundled.empty())
+        if (!IsFolder("data") && !ProjectAbove("", choice.folder)) {
+            if (bundled.empty()) {
+                choice.error = "no project here or in a folder above (a project is a folder "
+                               "that holds " +
+                               std::string(DefaultScriptPath) +
+                               "): make one with demo --new DIR, or name one";
+                return choice;
+            }
             choice.folder = Trimmed(bundled);
+            choice.bundled = true;
+        }
+        choice.folder = Trimmed(choice.folder);
         choice.scriptPath = ProjectScript(choice.folder);
         return choice;
     }
     if (IsFolder(argument)) {
-        choice.folder = Trimmed(argument);
-        choice.scriptPath = ProjectScript(choice.folder);
-        if (!IsFile(choice.scriptPath))
+        if (!ProjectAbove(Trimmed(argument), choice.folder))
             choice.error = argument + ": not a project (a project is a folder that holds " +
                            DefaultScriptPath + ")";
+        choice.folder = Trimmed(choice.folder);
+        choice.scriptPath = ProjectScript(choice.folder);
         return choice;
     }
     // A script file, or a name that is nothing yet: the reader says it cannot
     // open it, naming it as typed.
     choice.scriptPath = argument;
-    const std::string scriptFolder = FolderOf(Trimmed(argument));
-    if (NameOf(scriptFolder) == "data")
-        choice.folder = Trimmed(FolderOf(scriptFolder));
+    if (!ProjectOfScript(Trimmed(argument), choice.folder) && !ProjectAbove("", choice.folder))
+        choice.folder.clear();
+    choice.folder = Trimmed(choice.folder);
     return choice;
 }
 
@@ -85,8 +168,9 @@ std::string BundledProjectFolder()
     const std::string program = ProgramFolder();
     if (program.empty())
         return {};
-    for (const char* relative : {"/../share/demo", "/.."}) {
-        const std::string folder = program + relative;
+    // A build folder outside its source tree knows the tree from its build.
+    for (const std::string& folder :
+         {program + "/../share/demo", program + "/..", std::string(DEMO_SOURCE_FOLDER)}) {
         char resolved[PATH_MAX];
         // Named without the "..", as messages show it.
         if (IsFile(folder + "/" + DefaultScriptPath) && realpath(folder.c_str(), resolved))

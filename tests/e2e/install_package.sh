@@ -21,7 +21,9 @@ runs_from_anywhere() {
     "$program" --check 2>"$tmp/err" || { cat "$tmp/err"; fail "$what: --check of its presentation"; }
     env -u DISPLAY "$program" --headless --fixed-step 5000 --start =0 --end =5000 --frames-to frames \
       >/dev/null 2>"$tmp/err" || { cat "$tmp/err"; fail "$what: a short play"; }
-    [ ! -s "$tmp/err" ] || { cat "$tmp/err"; fail "$what: the play said something"; }
+    # One line says which presentation plays: the one installed with it.
+    [ "$(cat "$tmp/err")" = "demo: no project here or in a folder above: using the presentation that comes with the program, $(cd "$(dirname "$program")/../share/demo" && pwd -P)" ] ||
+      { cat "$tmp/err"; fail "$what: the play did not say, in one line, what it plays"; }
     [ -f frames/000001.png ] || fail "$what: no frames where it was run"
   ) || exit 1
   echo "ok: $what runs from an empty folder"

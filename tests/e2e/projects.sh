@@ -37,6 +37,31 @@ done
   { cat "$tmp/err"; fail "--trace ../proj"; }
 echo "ok: a project played, checked, traced and drawn from another folder"
 
+# From inside a project, as git from inside a repository: that project, its
+# files named from where the user stands; a broken script there fails.
+echo "=0 Sett scene.0.RUN" >>"$tmp/work/proj/data/script.txt"
+lines=$(wc -l <"$tmp/work/proj/data/script.txt")
+while IFS='|' read -r standing typed named; do
+  (cd "$tmp/work/proj/$standing" && "$demo" --check $typed >/dev/null 2>"$tmp/err")
+  [ $? = 1 ] && grep -qF "$named:$lines: Syntax error" "$tmp/err" &&
+    ! grep -qF "Cannot open" "$tmp/err" ||
+    { cat "$tmp/err"; fail "--check $typed from $standing"; }
+done <<'INSIDE'
+data||../data/script.txt
+data/png||../../data/script.txt
+data|script.txt|script.txt
+data/png|../script.txt|../script.txt
+INSIDE
+sed -i '$d' "$tmp/work/proj/data/script.txt"
+(cd "$tmp/work/proj/data/png" && "$demo" --timeline-image "$tmp/inside.png" 2>"$tmp/err") &&
+  [ -s "$tmp/inside.png" ] && [ ! -s "$tmp/err" ] || { cat "$tmp/err"; fail "--timeline-image from data/png"; }
+# Outside every project: the presentation that comes with it, said in a line.
+mkdir -p "$tmp/outside"
+(cd "$tmp/outside" && "$demo" --check 2>"$tmp/err") &&
+  [ "$(wc -l <"$tmp/err")" = 1 ] && grep -qF "no project here or in a folder above: using the presentation that comes with the program" "$tmp/err" ||
+  { cat "$tmp/err"; fail "--check outside every project"; }
+echo "ok: a project found from inside it, and the presentation outside every project"
+
 # Mistakes named by the paths the user would type.
 rm "$tmp/work/proj/data/png/eye.png"
 echo "=0 Sett scene.0.RUN" >>"$tmp/work/proj/data/script.txt"

@@ -36,7 +36,8 @@ Output RunTool(const std::vector<std::string>& args)
     Options options = ParseArgs(args);
     EXPECT_TRUE(options.error.empty()) << options.error;
     std::string error;
-    EXPECT_TRUE(UseProject(options, error)) << error;
+    std::string note;
+    EXPECT_TRUE(UseProject(options, error, note)) << error;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     const int status = options.check ? RunCheck(options.scriptPath.c_str(), err, options.strict)

@@ -19,7 +19,7 @@ protected:
     {
         root = fs::path(::testing::TempDir()) / "projects";
         fs::remove_all(root);
-        fs::create_directories(root / "proj/data");
+        fs::create_directories(root / "proj/data/png");
         fs::create_directories(root / "bare");
         for (const char* file : {"proj/data/script.txt", "proj/data/other.txt", "loose.txt"})
             std::fclose(std::fopen((root / file).c_str(), "w"));
@@ -63,6 +63,48 @@ TEST_F(ProjectLocation, AFolderWithoutAScriptIsRefusedByName)
     const ProjectChoice choice = ChooseProject(At("bare"), "");
     EXPECT_EQ(choice.error, At("bare") + ": not a project (a project is a folder that holds "
                                          "data/script.txt)");
+}
+
+// Run from inside a project, or from a folder in no project, as git is run
+// inside a repository: the nearest project above, named as the user would
+// type it from there.
+TEST_F(ProjectLocation, TheProjectIsFoundFromInsideIt)
+{
+    const fs::path before = fs::current_path();
+    const struct {
+        const char* standing; // under the scratch tree
+        std::string typed;
+        std::string folder, script, error;
+        bool bundled;
+    } cases[] = {
+        {"proj/data", "", "..", "../data/script.txt", "", false},
+        {"proj/data/png", "", "../..", "../../data/script.txt", "", false},
+        {"proj/data/png", ".", "../..", "../../data/script.txt", "", false},
+        {"proj", "data/png", "", "data/script.txt", "", false},
+        // A script takes its project from the data/ folder that holds it.
+        {"proj/data", "script.txt", "..", "script.txt", "", false},
+        {"proj/data", "./other.txt", "..", "./other.txt", "", false},
+        {"proj/data/png", "../other.txt", "../..", "../other.txt", "", false},
+        {"proj/data/png", "../../../loose.txt", "../..", "../../../loose.txt", "", false},
+        // No project here or above.
+        {"bare", "", At("bare"), At("bare") + "/data/script.txt", "", true},
+        {"bare", "../loose.txt", "", "../loose.txt", "", false},
+        {"bare", ".", "", "data/script.txt",
+         ".: not a project (a project is a folder that holds data/script.txt)", false},
+    };
+    for (const auto& c : cases) {
+        fs::current_path(root / c.standing);
+        const ProjectChoice choice = ChooseProject(c.typed, At("bare"));
+        EXPECT_EQ(choice.error, c.error) << c.standing << " " << c.typed;
+        EXPECT_EQ(choice.folder, c.folder) << c.standing << " " << c.typed;
+        EXPECT_EQ(choice.scriptPath, c.script) << c.standing << " " << c.typed;
+        EXPECT_EQ(choice.bundled, c.bundled) << c.standing << " " << c.typed;
+    }
+    fs::current_path(root / "bare");
+    EXPECT_EQ(ChooseProject("", "").error,
+              "no project here or in a folder above (a project is a folder that holds "
+              "data/script.txt): make one with demo --new DIR, or name one");
+    fs::current_path(before);
 }
 
 TEST_F(ProjectLocation, PathsInTheProjectAreReadFromItsFolder)
