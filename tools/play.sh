@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets everything up, builds only what playing needs (the program and the
-# presentation's material), and runs the program from where you stand: with
-# no project named it plays this folder's data/script.txt or, where there is
-# none, the presentation in the source tree. Arguments go to the demo (see
-# demo --help).
+# Sets everything up, builds only what playing and installing need (the
+# program, its manual page and the presentation's material), and runs the
+# program from where you stand: with no project named it plays the project
+# found from here (this folder's, or the nearest one above) or, where there
+# is none, the presentation in the source tree. Arguments go to the demo
+# (see demo --help).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-(cd "$root" && BUILD_TARGETS="demo assets" tools/setup.sh)
+(cd "$root" && BUILD_TARGETS="demo assets manual" tools/setup.sh)
 # Making a video, writing frames off-screen and the authoring tools need no
 # screen; playing does.
 needs_screen=yes

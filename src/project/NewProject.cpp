@@ -204,6 +204,20 @@ bool ProjectFiles(std::vector<std::string>& files, std::string& error)
     return true;
 }
 
+// The program's documentation beside the presentation that comes with it:
+// docs/ in the source tree, or PREFIX/share/doc/demo/docs beside
+// PREFIX/share/demo when installed. "" when neither is there.
+std::string DocumentationFolder(const std::string& bundled)
+{
+    for (const std::string& folder : {bundled + "docs", bundled + "../doc/demo/docs"}) {
+        std::error_code code;
+        const fs::path found = fs::canonical(folder, code);
+        if (!code && fs::is_regular_file(found / "SCENES.md", code))
+            return found.string();
+    }
+    return {};
+}
+
 } // namespace
 
 int RunNewProject(const std::string& dir, const std::string& bundled, std::FILE* out,
@@ -252,7 +266,7 @@ int RunNewProject(const std::string& dir, const std::string& bundled, std::FILE*
              CopyFile(source + files[i], target + files[i], made, error);
     ok = ok && MakeFolders(target + "data", made, error) &&
          WriteText(target + "data/script.txt", StarterScript, made, error) &&
-         WriteText(target + "README.md", StarterReadme(FolderName(folder)), made, error);
+         WriteText(target + "README.md", StarterReadme(FolderName(folder), DocumentationFolder(source)), made, error);
     if (!ok) {
         made.TakeAway();
         return fail(error);

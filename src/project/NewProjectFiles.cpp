@@ -129,7 +129,7 @@ DefinePattern 0 .x..
 End #16
 )";
 
-std::string StarterReadme(const std::string& name)
+std::string StarterReadme(const std::string& name, const std::string& docs)
 {
     std::string text = R"(# NAME
 
@@ -154,7 +154,7 @@ Everything happens in `data/script.txt`: open it in an editor beside
 1. `LoadMusic starter.ogg 120 4`: your own music, put in `data/music/`, with
    its beats a minute and beats to the bar. Every `#BAR.BEAT` time follows it.
 2. The `Define` lines: each names a scene's slot (`Define PUPIL=scene.3.dbl.2`).
-   The program's README lists every scene and what its slots do.
+   SCENES.md lists every scene and what its slots do.
 3. The timed lines, section by section: `#4 Set ROAD.RUN` starts a scene at
    bar 4, `Fade` moves a value over a time, `UsePattern` gives a pulse on
    every beat, `Trig` a single pulse, and `End #16` is where it stops.
@@ -168,11 +168,23 @@ section starts. Keep one like it beside your own music, and
     demo --timeline-image timeline.png NAME
 
 draws your timeline against the music and its sections.
+
+## The program's documentation
+
+SCRIPT.md is the script's language, SCENES.md what each scene draws and
+what its slots do: @DOCS@
 )";
     const std::string placeholder = "NAME";
     for (size_t at = text.find(placeholder); at != std::string::npos;
          at = text.find(placeholder, at + name.size()))
         text.replace(at, placeholder.size(), name);
+    // After the name, which might hold the placeholder's letters.
+    const std::string docsPlaceholder = "@DOCS@";
+    text.replace(text.rfind(docsPlaceholder), docsPlaceholder.size(),
+                 docs.empty() ? "in the docs/ folder of the program's source, and of its "
+                                "installed documentation."
+                              : "both in " + docs + "/.");
+
     return text;
 }
 

@@ -13,8 +13,9 @@
 extern const char* const StarterScript;
 
 // README.md of a new project; name is the project folder's own name, as the
-// commands in it are typed from the folder above.
-std::string StarterReadme(const std::string& name);
+// commands in it are typed from the folder above; docs is the folder of the
+// program's documentation (SCRIPT.md, SCENES.md), "" when not found.
+std::string StarterReadme(const std::string& name, const std::string& docs);
 
 // The files the scenes read at start whatever the script says, by their path
 // in a project: the loading picture, the post pass's six programs, the model

@@ -35,9 +35,23 @@ for file in bin/demo share/demo/data/script.txt share/demo/data/cg/frag_test.cg 
   [ -s "$tmp/prefix/$file" ] || fail "not installed: $file"
 done
 [ ! -e "$tmp/prefix/share/demo/data/.generated" ] || fail "the build's stamp was installed"
+[ -x "$tmp/prefix/bin/demo-capture-farm" ] || fail "the capture farm is not installed on PATH"
+grep -q "^License: MIT" "$tmp/prefix/share/doc/demo/copyright" || fail "no copyright file"
+# Every relative link of the installed README reaches a file installed beside it.
+links=$(grep -oE '\]\([^)#:]+' "$tmp/prefix/share/doc/demo/README.md" | sed 's/^](//' | sort -u)
+[ "$(wc -w <<<"$links")" -ge 3 ] || fail "fewer links in the README than expected: $links"
+for link in $links; do
+  [ -e "$tmp/prefix/share/doc/demo/$link" ] || fail "the installed README links to $link, not installed"
+done
+echo "ok: the install holds the farm, the copyright file and what the README links to"
 # Moved elsewhere after installing, it still finds its presentation.
 mv "$tmp/prefix" "$tmp/moved"
 runs_from_anywhere "$tmp/moved/bin/demo" "the installed program"
+# A new project's README points at the documentation installed with it.
+"$tmp/moved/bin/demo" --new "$tmp/mine" >/dev/null || fail "--new from the installed program"
+grep -qF "both in $(cd "$tmp/moved/share/doc/demo/docs" && pwd -P)/." "$tmp/mine/README.md" ||
+  { tail -5 "$tmp/mine/README.md"; fail "the new project's README does not point at the installed docs"; }
+echo "ok: a new project from the installed program"
 MANPAGER=cat MANWIDTH=80 man -l "$tmp/moved/share/man/man1/demo.1" 2>/dev/null >"$tmp/man"
 grep -q "demo \[OPTIONS\] \[PROJECT\]" "$tmp/man" && grep -q -- "--check" "$tmp/man" ||
   { head -20 "$tmp/man"; fail "the manual page"; }
@@ -52,7 +66,9 @@ for library in libsdl2-2.0 libsdl2-mixer libavcodec libavformat libswscale libpn
   grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
 done
 dpkg-deb -c "$deb" >"$tmp/contents"
-for file in ./usr/bin/demo ./usr/share/demo/data/script.txt ./usr/share/man/man1/demo.1; do
+for file in ./usr/bin/demo ./usr/bin/demo-capture-farm ./usr/share/demo/data/script.txt \
+  ./usr/share/man/man1/demo.1 ./usr/share/doc/demo/copyright ./usr/share/doc/demo/docs/SCRIPT.md \
+  ./usr/share/doc/demo/docs/SCENES.md; do
   grep -q " $file" "$tmp/contents" || fail "not in the package: $file"
 done
 echo "ok: the package's contents and dependencies"

@@ -157,6 +157,10 @@ TEST_F(NewProject, AMadeProjectChecksCleanlyAndHoldsWhatTheScenesRead)
                            std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("demo --check mine "), std::string::npos);
     EXPECT_EQ(text.find("NAME"), std::string::npos);
+    // and points at the program's documentation where it is.
+    EXPECT_NE(text.find("both in " + fs::canonical(bundled + "/docs").string() + "/."),
+              std::string::npos)
+        << text;
 
     // A second run into the same folder is refused and changes nothing.
     const auto written = fs::last_write_time(dir + "/data/script.txt");
