@@ -266,7 +266,8 @@ int RunNewProject(const std::string& dir, const std::string& bundled, std::FILE*
              CopyFile(source + files[i], target + files[i], made, error);
     ok = ok && MakeFolders(target + "data", made, error) &&
          WriteText(target + "data/script.txt", StarterScript, made, error) &&
-         WriteText(target + "README.md", StarterReadme(FolderName(folder), DocumentationFolder(source)), made, error);
+         WriteText(target + "README.md",
+                   StarterReadme(FolderName(folder), DocumentationFolder(source)), made, error);
     if (!ok) {
         made.TakeAway();
         return fail(error);
