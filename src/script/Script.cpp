@@ -201,7 +201,7 @@ void Script::Dispatch(std::string_view line, unsigned time)
         if (readingLine)
             lines.back().kind = LineUnknown;
         ReportLineError("Syntax error");
-        if (reportWarnings)
+        if (reportWarnings || host->WantsNotes())
             NoteWhyUnknown(token);
         return;
     }

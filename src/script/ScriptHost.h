@@ -29,12 +29,14 @@ public:
     {
         (void)message, (void)lineNumber, (void)line;
     }
-    // Why the error just reported on the line was made (only when the
-    // script reports warnings).
+    // Why the error just reported on the line was made (when the script
+    // reports warnings, or the host asks for notes).
     virtual void LineNote(const char* message, int lineNumber, const char* line)
     {
         (void)message, (void)lineNumber, (void)line;
     }
+    // Whether errors' notes are worth finding for this host.
+    virtual bool WantsNotes() const { return false; }
     // place is the LoadImage or LoadMusic line, for the host's own messages.
     virtual void LoadImage(TextureManager* textures, const char* handle, const char* path,
                            const LinePlace& place) = 0;

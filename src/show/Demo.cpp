@@ -19,7 +19,7 @@
 
 Demo::Demo(RunContext& context, VelSounds* music, const char* path)
     : window(context.window), clock(context.clock), random(context.random), sounds(music),
-      host(context.window, music), textures(MakeGLTextureFactory(ShowError)), scriptPath(path),
+      host(context.window, music, path), textures(MakeGLTextureFactory(ShowError)), scriptPath(path),
       effectCount(0)
 {
     script.SetHost(&host);
@@ -43,7 +43,9 @@ int Demo::Init()
         loading.Load(LoadingPicturePath); // a missing picture stops nothing
         loading.FadeIn();
     }
-    if (!script.Load(scriptPath, &textures)) {
+    const bool loaded = script.Load(scriptPath, &textures);
+    host.ShowPendingError();
+    if (!loaded) {
         if (script.LineCount() == 0) // nothing was read: the file is not there
             std::fprintf(stderr, "%s: cannot open the script file\n", scriptPath);
         return 1;
@@ -186,6 +188,7 @@ bool Demo::Reload(std::string& problems)
     script.Clear();
     host.KeepLoaded(true);
     const bool loaded = script.Load(scriptPath, &textures);
+    host.ShowPendingError();
     host.KeepLoaded(false);
     if (!loaded)
         problems = std::string(scriptPath) + ":0: The script changed while it was read again\n";

@@ -7,20 +7,39 @@
 #include "textures/TextureManager.h"
 
 #include <string>
+#include <utility>
 
 void PresentationHost::LineError(const char* message, int lineNumber, const char* line)
 {
+    ShowPendingError();
     std::string shown = line;
     if (shown.size() > ShownLineLength)
         shown = shown.substr(0, ShownLineLength) + "...";
-    const std::string text =
-        std::string(message) + " on line " + std::to_string(lineNumber) + ":\n" + shown;
+    pendingError = std::string(scriptPath) + ":" + std::to_string(lineNumber) + ": " + message +
+                   "\n    " + shown;
+}
+
+void PresentationHost::LineNote(const char* message, int lineNumber, const char*)
+{
+    if (pendingError.empty())
+        return;
+    pendingError +=
+        "\n" + std::string(scriptPath) + ":" + std::to_string(lineNumber) + ": note: " + message;
+}
+
+void PresentationHost::ShowPendingError()
+{
+    if (pendingError.empty())
+        return;
+    const std::string text = std::move(pendingError);
+    pendingError.clear();
     ShowError(text.c_str());
 }
 
 void PresentationHost::LoadImage(TextureManager* textures, const char* handle, const char* path,
                                  const LinePlace&)
 {
+    ShowPendingError();
     if (!textures)
         return;
     auto loaded = loadedImages.find(handle);
@@ -33,6 +52,7 @@ void PresentationHost::LoadImage(TextureManager* textures, const char* handle, c
 
 void PresentationHost::LoadMusic(const char* path, const LinePlace&)
 {
+    ShowPendingError();
     if (keepLoaded && musicPath == path)
         return;
     musicPath = path;
@@ -42,8 +62,13 @@ void PresentationHost::LoadMusic(const char* path, const LinePlace&)
 
 void PresentationHost::SeekMusic(unsigned ms)
 {
+    ShowPendingError();
     if (sounds)
         sounds->Seek(ms);
 }
 
-void PresentationHost::SetTitle(const char* text) { window.SetTitle(text); }
+void PresentationHost::SetTitle(const char* text)
+{
+    ShowPendingError();
+    window.SetTitle(text);
+}

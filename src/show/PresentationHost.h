@@ -1,6 +1,8 @@
 // The script host of the presentation run: line errors as "Error" boxes,
-// pictures and clips into the demo's registry, the music player, the window
-// caption. Built by the demo from what the entry point hands it.
+// each as FILE:LINE: MESSAGE with the line and the note that says why, as the
+// checker prints them; pictures and clips into the demo's registry, the music
+// player, the window caption. Built by the demo from what the entry point
+// hands it.
 // Does not: read or check the script (the script does), or own the music
 // player or the window.
 #pragma once
@@ -16,9 +18,18 @@ class VelSounds;
 class PresentationHost final : public ScriptHost {
 public:
     // Without a music player the music is only named (MusicPath).
-    PresentationHost(GLWindow& window, VelSounds* sounds) : window(window), sounds(sounds) {}
+    // scriptPath names the script in messages, as the user would type it.
+    PresentationHost(GLWindow& window, VelSounds* sounds, const char* scriptPath)
+        : window(window), sounds(sounds), scriptPath(scriptPath)
+    {
+    }
 
+    // An error's box waits for its note, and is shown before anything else
+    // the script asks for, or by ShowPendingError once the load is over.
     void LineError(const char* message, int lineNumber, const char* line) override;
+    void LineNote(const char* message, int lineNumber, const char* line) override;
+    bool WantsNotes() const override { return true; }
+    void ShowPendingError();
     void LoadImage(TextureManager* textures, const char* handle, const char* path,
                    const LinePlace& place) override;
     void LoadMusic(const char* path, const LinePlace& place) override;
@@ -36,6 +47,8 @@ public:
 private:
     GLWindow& window;
     VelSounds* sounds;
+    const char* scriptPath;
+    std::string pendingError;
     std::string musicPath;
     std::map<std::string, std::string> loadedImages; // handle -> file
     bool keepLoaded = false;

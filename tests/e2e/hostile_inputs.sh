@@ -50,6 +50,8 @@ past_edges() { printf '=0 Set scene.64.RUN\n' >>"$tmp/run/data/script.txt"; }
 script_folder() { rm "$tmp/run/data/script.txt" && mkdir "$tmp/run/data/script.txt"; }
 truncate_file() { cp --remove-destination "$(readlink -f "$tmp/run/$1")" "$tmp/run/$1" && truncate -s "$2" "$tmp/run/$1"; }
 
+# A line added to the script is named by its file and number.
+appended=$(($(wc -l <"$root/data/script.txt") + 1))
 row "script missing" 1 "data/script.txt: cannot open the script file" rm "$tmp/run/data/script.txt"
 row "script is a folder" 1 "data/script.txt: cannot open the script file" script_folder
 # Every missing handle is named at once, the last scene's too, though the
@@ -58,9 +60,9 @@ row "script empty" 1 'scene 5 (post-processing) needs a picture loaded as "noise
 row "script with CRLF line ends" 0 "" crlf
 row "script without a final newline" 0 "" no_final_newline
 row "script with NUL bytes" 0 "" nul_bytes
-row "script with a 1 MB line" 1 "Line too long after define expansion on line" big_line
+row "script with a 1 MB line" 1 "data/script.txt:$appended: Line too long after define expansion" big_line
 row "define that expands without end" 1 "Define value contains its own name" endless_define
-row "a time past every range" 1 "Invalid time on line" huge_time
+row "a time past every range" 1 "data/script.txt:$appended: Invalid time" huge_time
 row "values past every range" 0 "" huge_values
 row "scene past the table" 1 "Scene number out of range (0 to 63)" past_edges
 row "picture missing" 0 "data/png/eye.png: cannot open" rm "$tmp/run/data/png/eye.png"

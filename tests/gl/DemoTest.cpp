@@ -2,6 +2,7 @@
 // loading screen's fades, and the background effect.
 #include "GLHelpers.h"
 #include "helpers/TestContext.h"
+#include "unit/BoxRecorder.h"
 
 #include "effects/BackgroundEffect.h"
 #include "gl/GLWindow.h"
@@ -112,11 +113,22 @@ TEST(Demo, FailingInitStopsAtThatEffectAndABadScriptStopsBeforeAny)
     EXPECT_EQ(c.textures, nullptr);
 
     journal.lines.clear();
-    Demo broken(TestContext(), &TestSounds(), WriteScript("bad.txt", "nonsense\n").c_str());
+    BoxRecorder recorder;
+    const std::string bad = WriteScript("bad.txt", "Sett scene.0.RUN\nLoadImage a missing.png\n"
+                                                   "=0 Fade scene.0.dbl.0 from 0\n");
+    Demo broken(TestContext(), &TestSounds(), bad.c_str());
     broken.ShowLoading(false);
     broken.AddEffect(&c);
     EXPECT_EQ(broken.Init(), 1);
     EXPECT_TRUE(journal.lines.empty());
+    // Each error as the checker prints it, its note in the same box, in the
+    // order the lines were read (a picture that does not open is said on
+    // stderr, in no box).
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    EXPECT_EQ(recorder.boxes[0].text, bad + ":1: Syntax error\n    Sett scene.0.bool.0 true\n" + bad +
+                                          ":1: note: unknown command Sett; did you mean Set?");
+    EXPECT_EQ(recorder.boxes[1].text,
+              bad + ":3: Missing to attribute\n    =0 Fade scene.0.dbl.0 from 0");
 }
 
 TEST(Demo, SixtyFifthEffectIsIgnored)
