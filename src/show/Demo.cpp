@@ -19,8 +19,8 @@
 
 Demo::Demo(RunContext& context, VelSounds* music, const char* path)
     : window(context.window), clock(context.clock), random(context.random), sounds(music),
-      host(context.window, music, path), textures(MakeGLTextureFactory(ShowError)), scriptPath(path),
-      effectCount(0)
+      host(context.window, music, path), textures(MakeGLTextureFactory(ShowError)),
+      scriptPath(path), effectCount(0)
 {
     script.SetHost(&host);
 }

@@ -125,7 +125,8 @@ TEST(Demo, FailingInitStopsAtThatEffectAndABadScriptStopsBeforeAny)
     // order the lines were read (a picture that does not open is said on
     // stderr, in no box).
     ASSERT_EQ(recorder.boxes.size(), 2u);
-    EXPECT_EQ(recorder.boxes[0].text, bad + ":1: Syntax error\n    Sett scene.0.bool.0 true\n" + bad +
+    EXPECT_EQ(recorder.boxes[0].text, bad + ":1: Syntax error\n    Sett scene.0.bool.0 true\n" +
+                                          bad +
                                           ":1: note: unknown command Sett; did you mean Set?");
     EXPECT_EQ(recorder.boxes[1].text,
               bad + ":3: Missing to attribute\n    =0 Fade scene.0.dbl.0 from 0");
