@@ -165,12 +165,11 @@ void CheckingHost::LoadMusic(const char* name, const LinePlace& place)
     musicLine = place.number;
     musicLineText = place.text;
     const char* path = musicPath.c_str();
-    const char* const prefix = "Error in VelSounds::LoadStream: ";
     if (!files.Readable(path))
-        AssetError(place, {"Cannot open music file ", path, " (", prefix,
+        AssetError(place, {"Cannot open music file ", path, " (",
                            VelSounds::ErrorDescription(AudioErrorFileOpen), ")"});
     else if (!KnownMusic(PathExtension(musicPath)))
-        AssetError(place, {"Unknown music type: ", path, " (", prefix,
+        AssetError(place, {"Unknown music type: ", path, " (",
                            VelSounds::ErrorDescription(AudioErrorFileForm), ")"});
     else if (decodeAssets) {
         // The first tenth of a second, as playing would decode it.
@@ -178,7 +177,7 @@ void CheckingHost::LoadMusic(const char* name, const LinePlace& place)
         std::string error;
         if (!PlatformDecodeAudio(path, 0, 100, MusicSampleRate, MusicChannels, samples, error))
             AssetError(place, std::string("Broken music file ") + path + ": " + error + " (" +
-                                  prefix + VelSounds::ErrorDescription(AudioErrorFileForm) + ")");
+                                  VelSounds::ErrorDescription(AudioErrorFileForm) + ")");
     }
 }
 

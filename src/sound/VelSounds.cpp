@@ -24,11 +24,7 @@ bool VelSounds::LoadStream(const char* name)
     const char* path = file.c_str();
     stream = PlatformAudioOpenStream(path);
     if (stream == 0) {
-        // The box's text names no file: this line does.
-        std::fprintf(stderr, "%s: cannot play this music (%s)\n", path,
-                     PlatformAudioErrorCode() == AudioErrorFileOpen ? "cannot open the file"
-                                                                    : "not a sound file it knows");
-        ReportError("LoadStream");
+        ReportError(path);
         return false;
     }
     return true;
@@ -65,7 +61,7 @@ const char* VelSounds::ErrorDescription(int code)
     case AudioErrorFormat:
         return "The sample format is not supported by the device/drivers.";
     case AudioErrorInit:
-        return "BASS_Init has not been successfully called.";
+        return "No sound device has been opened.";
     case AudioErrorFileForm:
         return "The file's format is not recognised/supported.";
     default:
@@ -73,13 +69,12 @@ const char* VelSounds::ErrorDescription(int code)
     }
 }
 
-void VelSounds::ReportError(const char* function)
+void VelSounds::ReportError(const char* path)
 {
     const int code = PlatformAudioErrorCode();
     if (code == 0)
         return;
     char text[512];
-    std::snprintf(text, sizeof text, "Error in VelSounds::%s: %s", function,
-                  ErrorDescription(code));
+    std::snprintf(text, sizeof text, "Music file %s: %s", path, ErrorDescription(code));
     showError(text);
 }

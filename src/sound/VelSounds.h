@@ -10,7 +10,7 @@
 
 class VelSounds {
 public:
-    // Errors are shown through showError as "Error in VelSounds::...".
+    // Errors are shown through showError, naming the music's file.
     explicit VelSounds(ErrorBox showError);
     virtual ~VelSounds();
     VelSounds(const VelSounds&) = delete;
@@ -21,7 +21,8 @@ public:
     void Seek(unsigned ms);
     // Holds the music where it is, or lets it go on (the authoring mode's pause).
     void Pause(bool paused);
-    void ReportError(const char* function);
+    // Shows the audio output's last error for the music file at path.
+    void ReportError(const char* path);
 
     unsigned Stream() const { return stream; }
 

@@ -88,14 +88,14 @@ row "picture that is a clip" 0 "data/png/eye.png: a clip, not a picture: it play
 echo "ok: --check warns of a picture that is a clip"
 row "clip that is a picture" 0 "data/avi/avi_hand.avi: a picture, not a clip: it plays as a picture" \
   use_file data/png/eye.png data/avi/avi_hand.avi
-row "music missing" 0 "Error in VelSounds::LoadStream: The file could not be opened." rm "$tmp/run/data/music/nightdrive.ogg"
+row "music missing" 0 "Error: Music file data/music/nightdrive.ogg: The file could not be opened." rm "$tmp/run/data/music/nightdrive.ogg"
 row "music cut short" 0 "data/music/nightdrive.ogg: the music ends at 1:09; the script ends at 2:25" \
   truncate_file data/music/nightdrive.ogg 1000000
 (cd "$tmp/run" && "$demo" --check data/script.txt >"$tmp/err" 2>&1)
 [ $? = 0 ] && grep -qF "data/script.txt:46: warning: data/music/nightdrive.ogg: the music ends at 1:09" "$tmp/err" ||
   { cat "$tmp/err"; fail "--check says nothing of music cut short"; }
 echo "ok: --check warns of music cut short"
-row "music not audio" 0 "data/music/nightdrive.ogg: cannot play this music" replace data/music/nightdrive.ogg "not audio"
+row "music not audio" 0 "Error: Music file data/music/nightdrive.ogg: The file's format is not recognised/supported." replace data/music/nightdrive.ogg "not audio"
 row "model missing" 0 "data/3ds/molecyle.3ds: no model could be read" rm "$tmp/run/data/3ds/molecyle.3ds"
 row "model random" 0 "data/3ds/molecyle.3ds: no model could be read" replace data/3ds/molecyle.3ds "MM\x01\x02garbage"
 # One object whose vertex count (65535) runs past its one vertex: read in

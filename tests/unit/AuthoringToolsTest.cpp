@@ -67,8 +67,7 @@ TEST(CheckTool, ReportsEachProblemInEditorFormat)
         path +
         ":7: Unknown picture type (not .png or .avi): notes.txt\n    LoadImage doc notes.txt\n" +
         path +
-        ":8: Cannot open music file missing.ogg (Error in VelSounds::LoadStream: The file could "
-        "not be opened.)\n"
+        ":8: Cannot open music file missing.ogg (The file could not be opened.)\n"
         "    LoadMusic missing.ogg 120 4\n";
     EXPECT_EQ(r.err, expected);
 }
@@ -216,8 +215,7 @@ TEST(CheckTool, UnknownMusicTypesAreReported)
         RunTool({"--check", WriteTestFile("wrong.txt", "LoadMusic " + wrong + " 1 1")});
     EXPECT_EQ(w.status, 1);
     EXPECT_NE(w.err.find(":1: Unknown music type: " + wrong +
-                         " (Error in VelSounds::LoadStream: The file's format is not "
-                         "recognised/supported.)"),
+                         " (The file's format is not recognised/supported.)"),
               std::string::npos);
 }
 

@@ -55,11 +55,12 @@ TEST(FileProbe, TheHostAsksTheProbeWithTheFullPath)
         // The kind goes by the name, found or not.
         {"LoadImage a notes.txt", "s.txt:1: Unknown picture type (not .png or .avi): notes.txt"},
         {"LoadMusic song.ogg 120 4", ""},
-        {"LoadMusic gone.ogg 120 4", "s.txt:1: Cannot open music file gone.ogg (Error in "
-                                     "VelSounds::LoadStream: The file could not be opened.)"},
+        {"LoadMusic gone.ogg 120 4",
+         "s.txt:1: Cannot open music file gone.ogg (The file could not be "
+         "opened.)"},
         {"LoadMusic notes.txt 120 4",
-         "s.txt:1: Unknown music type: notes.txt (Error in VelSounds::LoadStream: The file's "
-         "format is not recognised/supported.)"},
+         "s.txt:1: Unknown music type: notes.txt (The file's format is not "
+         "recognised/supported.)"},
         // The folder prefix is part of what the probe is asked.
         {"Define _IMG_DIR=art/\nLoadImage a pic.png", ""},
         {"Define _IMG_DIR=art/\nLoadImage a clip.avi",

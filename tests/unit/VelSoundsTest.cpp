@@ -27,7 +27,7 @@ TEST(VelSounds, MissingFileShowsTheFileOpenText)
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].caption, "Error");
     EXPECT_EQ(recorder.boxes[0].text,
-              "Error in VelSounds::LoadStream: The file could not be opened.");
+              "Music file no/such/music.ogg: The file could not be opened.");
 }
 
 TEST(VelSounds, FileThatIsNotAudioShowsTheFormatText)
@@ -38,7 +38,7 @@ TEST(VelSounds, FileThatIsNotAudioShowsTheFormatText)
     EXPECT_FALSE(sounds.LoadStream(path.c_str()));
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].text,
-              "Error in VelSounds::LoadStream: The file's format is not recognised/supported.");
+              "Music file " + path + ": The file's format is not recognised/supported.");
 }
 
 TEST(VelSounds, NoMusicPlaysAndSeeksSilentlyWithoutABox)
@@ -55,7 +55,7 @@ TEST(VelSounds, ErrorDescriptions)
     EXPECT_STREQ(VelSounds::ErrorDescription(1), "There is insufficent memory.");
     EXPECT_STREQ(VelSounds::ErrorDescription(6),
                  "The sample format is not supported by the device/drivers.");
-    EXPECT_STREQ(VelSounds::ErrorDescription(8), "BASS_Init has not been successfully called.");
+    EXPECT_STREQ(VelSounds::ErrorDescription(8), "No sound device has been opened.");
     EXPECT_STREQ(VelSounds::ErrorDescription(3), "");
 }
 
