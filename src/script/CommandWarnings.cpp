@@ -1,11 +1,13 @@
 // The warnings of each command's words: what the reader reads from them when
 // they are not what the command expects.
 #include "script/EffectParams.h"
+#include "script/SceneDescription.h"
 #include "script/Script.h"
 #include "script/ScriptWarnings.h"
 #include "script/TextTokens.h"
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -13,6 +15,52 @@ void WarnSceneNumber(std::string_view scene, WarningSink& sink)
 {
     if (!WholeNumber(scene))
         Say(sink, "scene number %.*s is read as %d", Shown(scene), scene.data(), TokenToInt(scene));
+}
+
+// A value the scene reads in the slot but does nothing with, said with what
+// the scene does read there (from its description).
+void WarnMeaning(int scene, ValueType type, int index, double value, WarningSink& sink)
+{
+    const SceneDescription& description = DescribeScene(scene);
+    if (!description.name)
+        return;
+    for (const SceneSlot& slot : description.slots) {
+        if (slot.type != type || slot.index != index)
+            continue;
+        const char* const typeName = SlotTypeName(type);
+        std::string known;
+        for (const SlotChoice& choice : slot.choices) {
+            if (!known.empty())
+                known += ", ";
+            known += std::to_string(choice.value) + " (" + choice.meaning + ")";
+        }
+        switch (slot.range) {
+        case SlotEveryValue:
+            return;
+        case SlotSpan:
+            if (value < slot.low || value > slot.high)
+                Say(sink, "scene %d (%s) reads %s.%d (%s) from %g to %g: %g is outside it", scene,
+                    description.name, typeName, index, slot.name, slot.low, slot.high, value);
+            return;
+        case SlotChoices:
+            for (const SlotChoice& choice : slot.choices)
+                if (value == choice.value)
+                    return;
+            Say(sink, "scene %d (%s) knows %s in %s.%d (%s): %g is none of them", scene,
+                description.name, known.c_str(), typeName, index, slot.name, value);
+            return;
+        case SlotBits: {
+            std::int64_t every = 0;
+            for (const SlotChoice& choice : slot.choices)
+                every |= choice.value;
+            const auto bits = static_cast<std::int64_t>(value);
+            if (bits < 0 || (bits & ~every) != 0)
+                Say(sink, "scene %d (%s) reads %s.%d (%s) as a sum of %s: %g holds other bits",
+                    scene, description.name, typeName, index, slot.name, known.c_str(), value);
+            return;
+        }
+        }
+    }
 }
 
 // The value of a Set, by the slot's type.
@@ -86,6 +134,11 @@ void WarnSlotEvent(const SlotWords& words, bool isTrig, WarningSink& sink)
         return;
     }
     WarnSetValue(type, slot, value, sink);
+    if (type == "lng" && !value.empty())
+        WarnMeaning(TokenToInt(words.scene), ValueLng, slot,
+                    static_cast<std::int32_t>(TokenToLong(value)), sink);
+    else if (type == "dbl" && !value.empty())
+        WarnMeaning(TokenToInt(words.scene), ValueDbl, slot, TokenToDouble(value), sink);
     WarnIgnored(Commands[CommandSet].word, words.rest, sink);
 }
 
@@ -112,10 +165,13 @@ void WarnFade(const Script& script, const FadeWords& words, WarningSink& sink)
             "from %.*s to %.*s over %.*s",
             Shown(words.From()), words.From().data(), Shown(words.To()), words.To().data(),
             Shown(words.Duration()), words.Duration().data());
-    for (const std::string_view value : {words.From(), words.To()})
+    for (const std::string_view value : {words.From(), words.To()}) {
         if (!DecimalNumber(value))
             Say(sink, "value %.*s is not a number: read as %g", Shown(value), value.data(),
                 TokenToDouble(value));
+        if (slot >= 0 && slot < ParamsDblSlots)
+            WarnMeaning(TokenToInt(words.scene), ValueDbl, slot, TokenToDouble(value), sink);
+    }
     const std::string_view duration = words.Duration();
     if (duration[0] != '#' && duration[0] != '=') {
         Say(sink,

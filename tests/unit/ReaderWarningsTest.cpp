@@ -105,6 +105,21 @@ TEST(ReaderWarnings, EachQuietChangeIsNamedWithWhatWasRead)
          "frame"},
         {"=0 Set scene.0.RUNNING true", "1: RUNNING is never replaced: RUN, which it begins "
                                         "with, is replaced first"},
+        // Values a scene reads but does nothing with.
+        {"=0 Set scene.4.lng.0 7",
+         "1: scene 4 (particles) knows 0 (swarm), 1 (sprites) in lng.0 (figure): 7 is none of "
+         "them"},
+        {"=0 Set scene.3.lng.1 12",
+         "1: scene 3 (eye montage) reads lng.1 (caption) from 0 to 9: 12 is outside it"},
+        {"=0 Set scene.3.lng.0 1024",
+         "1: scene 3 (eye montage) reads lng.0 (layers) as a sum of 1 (eye and pupil), 2 (hand "
+         "clip), 32 (second hand clip), 8 (lungs clip), 64 (eyes clip), 128 (face clip), 256 "
+         "(second face clip), 16 (caption), 4 (TV noise and frame): 1024 holds other bits"},
+        {"=0 Set scene.5.lng.0 -1",
+         "1: scene 5 (post-processing) knows 0 (test), 1 (zoom), 2 (wave), 3 (invert), 4 (wave "
+         "and invert), 5 (contrast) in lng.0 (program): -1 is none of them"},
+        {"=0 Fade scene.1.dbl.0 from 0 to 2 time =100",
+         "1: scene 1 (road) reads dbl.0 (brightness) from 0 to 1: 2 is outside it"},
         // Fades.
         {"=0 Fade scene.0.dbl.0 to 1 from 0 time =100",
          "1: Fade reads its words by position (from A to B time D), not by name: this fades "
@@ -157,6 +172,9 @@ TEST(ReaderWarnings, EachQuietChangeIsNamedWithWhatWasRead)
          "#8\n#0 Trig scene.0.bool.2",
          ""},
         {"// a comment with RUNNING and Sett in it\n\n#0 Set scene.0.bool.1 false", ""},
+        {"=0 Set scene.3.lng.0 511\n=0 Set scene.3.lng.1 9\n=0 Set scene.5.lng.0 5\n"
+         "=0 Fade scene.3.dbl.0 from 1 to 0 time =10\n=0 Set scene.7.lng.0 99",
+         ""},
     };
     for (const LintCase& c : cases) {
         const Reading reading = Warnings(c.text);
