@@ -100,7 +100,7 @@ export LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0
 # frame's time (640x480 took two and a half times as long).
 (
   LD_PRELOAD="$(g++ -print-file-name=libasan.so) $PWD/build-asan/tests/libkeep_libraries.so" \
-    exec timeout 1200 build-asan/demo --headless --size 320x240 --fixed-step 50 2>build-asan/presentation.err
+    exec timeout 1200 build-asan/demo --headless --stats --size 320x240 --fixed-step 50 2>build-asan/presentation.err
 ) &
 presentation=$!
 jobs_running+=("$presentation")
@@ -108,7 +108,8 @@ wait "$asan_build" || { cat build-asan/build.log; echo "the sanitizer build fail
 timeout 1200 build-asan/tests/unit_tests --gtest_brief=1
 status=0
 wait "$presentation" || status=$?
-if [ "$status" -ne 0 ] || [ -s build-asan/presentation.err ]; then
+# Its one line of frame times aside, it must say nothing.
+if [ "$status" -ne 0 ] || grep -qv '^stats: ' build-asan/presentation.err; then
   cat build-asan/presentation.err
   echo "the presentation did not play cleanly under the sanitizers (status $status)" >&2
   exit 1

@@ -1,5 +1,6 @@
 // Command-line parsing.
 #include "app/Options.h"
+#include "output/Capture.h"
 
 #include "script/Script.h"
 
@@ -344,6 +345,16 @@ Options ParseOptions(int wordCount, char** givenWords)
         options.error = "--timeline-image draws alone: not with --check, --trace or --capture";
     if (options.fpsGiven && options.capture.empty())
         options.error = "--fps is for --capture";
+    if (!options.capture.empty() &&
+        (options.fps < MinCaptureFps || options.fps > MaxCaptureFps))
+        options.error = "--fps must be from " + std::to_string(MinCaptureFps) + " to " +
+                        std::to_string(MaxCaptureFps) + ", not " + std::to_string(options.fps);
+    if (!options.capture.empty() && (options.width % 2 != 0 || options.height % 2 != 0))
+        options.error = "a video's sides are even: --size " + std::to_string(options.width) + "x" +
+                        std::to_string(options.height) + " is not";
+    if (options.headless && options.capture.empty() && options.framesTo.empty() &&
+        !options.stats && !options.check && !options.trace && options.timelineImage.empty())
+        options.error = "--headless shows nothing: give --frames-to DIR, or --stats";
     if (!options.trace &&
         (options.traceDtGiven || options.traceFrameLimit || options.traceScenesGiven))
         options.error = "--dt, --frames and --scenes are for --trace";
@@ -361,8 +372,9 @@ const char* UsageText()
     return "Usage: demo [OPTIONS] [PROJECT]\n"
            "Plays the presentation in PROJECT, a folder that holds data/script.txt;\n"
            "every file its script names is read from that folder. Without PROJECT it\n"
-           "plays the current folder's presentation, or, where there is none, the\n"
-           "one that comes with the program. Escape or closing the window ends it.\n"
+           "plays the project the current folder is in (this folder's, or the nearest\n"
+           "one above it), or, where there is none, the one that comes with the\n"
+           "program. Escape or closing the window ends it.\n"
            "Files written (--frames-to, --capture, --timeline-image) are named\n"
            "relative to the current folder. An option's value may also follow it\n"
            "after '=' (--capture=night.mp4).\n"
@@ -387,7 +399,7 @@ const char* UsageText()
            "  --stats           at the end, one line on stderr: frames, the median and\n"
            "                    99th percentile frame time, the worst second's fps\n"
            "  --headless        draw off-screen with no display and no sound device\n"
-           "                    (use with --frames-to); the loading screen is drawn\n"
+           "                    (with --frames-to, or --stats); the loading screen is drawn\n"
            "                    only when its frames are written, and the frames step\n"
            "                    at 60 a second unless --fixed-step says otherwise\n"
            "  --size WxH        draw at W by H pixels (default 800x600; full screen: the\n"

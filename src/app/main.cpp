@@ -49,8 +49,8 @@ int main(int argc, char** argv)
         EmptyRangeMessage(ReadRunRange(options.scriptPath.c_str(), options.start, options.end),
                           options.start, options.end);
     if (!empty.empty()) {
-        std::fprintf(stderr, "demo: %s\n", empty.c_str());
-        return 1;
+        std::fprintf(stderr, "demo: %s\nTry 'demo --help'.\n", empty.c_str());
+        return 2;
     }
     // A video made of a project with problems would show them (a scene
     // without its picture, a clip that does not open) in every copy.

@@ -77,11 +77,24 @@ folder that is a file|--capture $tmp/plain/out.mp4
 missing folder|--capture $tmp/no/such/out.mp4
 unknown extension|--capture $tmp/bad.avi
 no extension|--capture $tmp/bad.
-fps 0|--capture $tmp/bad.mp4 --fps 0
-fps 1000|--capture $tmp/bad.mp4 --fps 1000
-start past the end|--capture $tmp/bad.mp4 --start =99999999
-start after end|--capture $tmp/bad.mp4 --start =2000 --end =1000
-frames from past the end|--headless --frames-to $tmp/bad.frames --start =99999999
+CASES
+# Refusals of the command line: the same, and the hint, status 2.
+while IFS='|' read -r name args expected; do
+  rm -rf "$tmp/bad."* 2>/dev/null
+  # shellcheck disable=SC2086
+  env -u DISPLAY "$demo" $args 2>"$tmp/err" >/dev/null
+  status=$?
+  [ "$status" = 2 ] || fail "$name: status $status"
+  [ "$(wc -l <"$tmp/err")" = 2 ] && [ "$(tail -n 1 "$tmp/err")" = "Try 'demo --help'." ] &&
+    grep -qF -- "$expected" "$tmp/err" || { cat "$tmp/err"; fail "$name: not '$expected' and the hint"; }
+  ls "$tmp/bad."* >/dev/null 2>&1 && fail "$name: a file was left behind"
+done <<CASES
+fps 0|--capture $tmp/bad.mp4 --fps 0|--fps must be from 1 to 240, not 0
+fps 1000|--capture $tmp/bad.mp4 --fps 1000|--fps must be from 1 to 240, not 1000
+start past the end|--capture $tmp/bad.mp4 --start =99999999|is at or past the script's end
+start after end|--capture $tmp/bad.mp4 --start =2000 --end =1000|is not before --end =1000
+frames from past the end|--headless --frames-to $tmp/bad.frames --start =99999999|nothing to play
+headless with nothing to write|--headless|--headless shows nothing: give --frames-to DIR, or --stats
 CASES
 # A project with a problem is not captured: the problem is named, then the
 # refusal, status 1, and no file.

@@ -29,7 +29,7 @@ row() { # name, expected status, text expected on stderr (grep -F), setup...
   fresh
   "$@" || fail "$name: setup"
   # Drawn small: what a row looks at is the status and the words.
-  (cd "$tmp/run" && env -u DISPLAY "$demo" --headless --size 160x120 --fixed-step 5000 --end =10000 \
+  (cd "$tmp/run" && env -u DISPLAY "$demo" --headless --stats --size 160x120 --fixed-step 5000 --end =10000 \
     >/dev/null 2>"$tmp/err")
   local got=$?
   [ "$got" = "$status" ] || { cat "$tmp/err"; fail "$name: status $got, not $status"; }
@@ -225,7 +225,7 @@ fi
 [ $? = 1 ] && grep -qF "no display found" "$tmp/err" || { cat "$tmp/err"; fail "no display"; }
 echo "ok: no display"
 # An audio driver that does not exist: the music is silent, the run goes on.
-(cd "$root" && env -u DISPLAY SDL_AUDIODRIVER=no_such_driver "$demo" --headless --fixed-step 5000 \
+(cd "$root" && env -u DISPLAY SDL_AUDIODRIVER=no_such_driver "$demo" --headless --stats --fixed-step 5000 \
   --end =5000 >/dev/null 2>"$tmp/err")
 [ $? = 0 ] || { cat "$tmp/err"; fail "audio driver that does not exist"; }
 echo "ok: audio driver that does not exist"

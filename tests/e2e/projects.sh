@@ -72,7 +72,7 @@ grep -qF "../proj/data/script.txt:$lines: " "$tmp/err" || { cat "$tmp/err"; fail
 grep -qF "Cannot open picture file ../proj/data/png/eye.png" "$tmp/err" ||
   { cat "$tmp/err"; fail "the picture is not named with the project's path"; }
 sed -i '$d' "$tmp/work/proj/data/script.txt"
-quiet_run ../proj >/dev/null 2>"$tmp/err"
+quiet_run --stats ../proj >/dev/null 2>"$tmp/err"
 grep -qF "../proj/data/png/eye.png: cannot open" "$tmp/err" ||
   { cat "$tmp/err"; fail "playing does not name the picture with the project's path"; }
 echo "ok: mistakes named with the project's path"

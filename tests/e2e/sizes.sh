@@ -79,5 +79,5 @@ for size in 1920x1080 3840x2160; do
   echo "ok: a capture at $size, level $level, $(sed -n 's/^nb_read_frames=//p' <<<"$probe") frames"
 done
 "$demo" --capture "$tmp/odd.mp4" --size 801x600 "$tmp/proj" >/dev/null 2>"$tmp/err"
-[ $? = 1 ] && [ ! -e "$tmp/odd.mp4" ] && grep -qF "even" "$tmp/err" || { cat "$tmp/err"; fail "an odd size"; }
+[ $? = 2 ] && [ ! -e "$tmp/odd.mp4" ] && grep -qF "even" "$tmp/err" || { cat "$tmp/err"; fail "an odd size"; }
 echo "ok: an odd size is refused for a video"
