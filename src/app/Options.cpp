@@ -345,15 +345,14 @@ Options ParseOptions(int wordCount, char** givenWords)
         options.error = "--timeline-image draws alone: not with --check, --trace or --capture";
     if (options.fpsGiven && options.capture.empty())
         options.error = "--fps is for --capture";
-    if (!options.capture.empty() &&
-        (options.fps < MinCaptureFps || options.fps > MaxCaptureFps))
+    if (!options.capture.empty() && (options.fps < MinCaptureFps || options.fps > MaxCaptureFps))
         options.error = "--fps must be from " + std::to_string(MinCaptureFps) + " to " +
                         std::to_string(MaxCaptureFps) + ", not " + std::to_string(options.fps);
     if (!options.capture.empty() && (options.width % 2 != 0 || options.height % 2 != 0))
         options.error = "a video's sides are even: --size " + std::to_string(options.width) + "x" +
                         std::to_string(options.height) + " is not";
-    if (options.headless && options.capture.empty() && options.framesTo.empty() &&
-        !options.stats && !options.check && !options.trace && options.timelineImage.empty())
+    if (options.headless && options.capture.empty() && options.framesTo.empty() && !options.stats &&
+        !options.check && !options.trace && options.timelineImage.empty())
         options.error = "--headless shows nothing: give --frames-to DIR, or --stats";
     if (!options.trace &&
         (options.traceDtGiven || options.traceFrameLimit || options.traceScenesGiven))
