@@ -47,19 +47,18 @@ configure() {
       fi
       sources=(tests/fuzz/ScriptFuzz.cpp src/script/*.cpp src/scripttools/CheckingHost.cpp
                src/platform/PlatformPath.cpp src/platform/PlatformProject.cpp
+               src/platform/AudioErrors.cpp
                src/model/Model3DS.cpp src/model/Model3DSReader.cpp
-               src/model/ModelBuffers.cpp src/display/PlatformContext.cpp
                src/scripttools/FileProbe.cpp src/scripttools/MemoryFileProbe.cpp
                src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp
-               src/sound/VelSounds.cpp src/audio/PlatformAudio.cpp src/decoding/PlatformPng.cpp
+               src/decoding/PlatformPng.cpp
                src/decoding/PlatformVideo.cpp src/decoding/PlatformAudioDecode.cpp
                src/decoding/PlatformFFmpegError.cpp)
       headers=(src/script/*.h src/model/*.h src/scripttools/CheckingHost.h src/scripttools/FileProbe.h
-               src/platform/PlatformFileKind.h
-               src/scripttools/MemoryFileProbe.h src/textures/*.h src/sound/*.h
-               src/platform/*.h src/display/PlatformContext.h src/audio/*.h src/decoding/*.h)
+               src/scripttools/MemoryFileProbe.h src/textures/*.h
+               src/platform/*.h src/decoding/*.h)
       headers+=(tests/fuzz/ScriptUntraced.txt)
-      packages="sdl2 SDL2_mixer epoxy libpng libavformat libavcodec libswscale libswresample libavutil"
+      packages="libpng libavformat libavcodec libswscale libswresample libavutil"
       read -r -a flags <<<"-fsanitize-coverage-ignorelist=tests/fuzz/ScriptUntraced.txt $(pkg-config --cflags $packages)"
       read -r -a libs <<<"$(pkg-config --libs $packages)"
       # A kilobyte holds some thirty lines, room for defines, patterns and
@@ -68,14 +67,12 @@ configure() {
       # further code. Seeds and past findings are replayed whole.
       fuzz_options=(-max_len=1024) ;;
     model3ds)
-      # The model's GL buffers are compiled in, and stay unfilled: there is
-      # no context.
+      # The model as read links no GL: only its drawing does.
       sources=(tests/fuzz/Model3dsFuzz.cpp src/model/Model3DS.cpp src/model/Model3DSReader.cpp
-               src/model/ModelBuffers.cpp src/display/PlatformContext.cpp
                src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp src/platform/PlatformProject.cpp)
-      headers=(src/model/*.h src/textures/*.h src/display/PlatformContext.h tests/unit/FakeTextures.h)
-      read -r -a flags <<<"$(pkg-config --cflags sdl2 epoxy)"
-      read -r -a libs <<<"$(pkg-config --libs sdl2 epoxy)" ;;
+      headers=(src/model/*.h src/textures/*.h tests/unit/FakeTextures.h)
+      flags=()
+      libs=() ;;
     png)
       # DEMO_FUZZING: the reader ignores checksums, as random bytes lack them.
       sources=(tests/fuzz/PngFuzz.cpp src/decoding/PlatformPng.cpp)

@@ -6,17 +6,9 @@
 // Does not: mix several streams; the last stream played is the one heard.
 #pragma once
 
-#include <cstdint>
+#include "platform/AudioErrors.h"
 
-enum AudioError {
-    AudioOk = 0,
-    AudioErrorMemory = 1,   // out of memory
-    AudioErrorFileOpen = 2, // the file could not be opened
-    AudioErrorFormat = 6,   // sample format not supported by the device
-    AudioErrorInit = 8,     // no device started
-    AudioErrorHandle = 5,   // not a stream handle
-    AudioErrorFileForm = 41 // the file's format is not recognised
-};
+#include <cstdint>
 
 bool PlatformAudioStart(int device, int frequency);
 void PlatformAudioFree();

@@ -20,6 +20,12 @@ using PlatformVideoHandle = std::unique_ptr<PlatformVideo, PlatformVideoCloser>;
 
 enum VideoOpenResult { VideoOpened, VideoNoStream, VideoNoDecoder };
 
+// What a user is told when a clip does not open, by why it did not.
+inline const char* VideoOpenFailureText(VideoOpenResult result)
+{
+    return result == VideoNoStream ? "Failed to open an AVI stream" : "Failed to open an AVI frame";
+}
+
 constexpr int VideoMaxSide = 8192;      // pixels, across and down
 constexpr int VideoMaxFrames = 1000000; // 11 hours at 25 frames per second
 

@@ -21,6 +21,7 @@ int MoleculeEffect::Init()
     // The model's materials are registered first; a missing model stops nothing.
     const char* const modelPath = DescribeScene(SceneMolecule).files[ModelFile];
     model.Load(modelPath, textures);
+    model.UploadBuffers();
     if (model.objectCount == 0) // drawn as nothing; the user should know why
         std::fprintf(stderr, "%s: no model could be read from it\n", InProject(modelPath).c_str());
     else if (const std::string partial = model.PartialReadText(); !partial.empty())

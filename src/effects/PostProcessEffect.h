@@ -11,8 +11,8 @@
 
 #include "effects/Effect.h"
 #include "gl/CgShader.h"
+#include "gltextures/RawTexture.h"
 #include "script/SceneDescription.h"
-#include "textures/RawTexture.h"
 
 class Texture;
 

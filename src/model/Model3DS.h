@@ -3,9 +3,10 @@
 // load time, texture coordinates, and each object's faces grouped by material.
 // Owns its arrays; borrows the texture registry, which receives one texture
 // per material (its map file, or a 2 by 2 texture of its diffuse colour).
-// Parsing needs no GL context; Render (Model3DSRender.cpp) does. Loaded with
-// a context current, the arrays also go into GL buffer objects once
-// (ModelBuffers), and Render draws from those.
+// Reading needs no GL context and links no GL; UploadBuffers and Render (in
+// modeldraw/Model3DSRender.cpp) do. Uploaded with a context current after
+// the load, the arrays go into GL buffer objects once (ModelBuffers), and
+// Render draws from those; without, it draws from the arrays.
 //
 // Any bytes are safe to load. A chunk whose length is under 6 or reaches past
 // its parent (the file, for the top chunk) ends its parent's walk, so a
@@ -70,6 +71,9 @@ public:
     // `modelDirectory` (which ends with its separator, or is empty).
     void LoadFromMemory(const unsigned char* data, size_t size, const char* modelDirectory,
                         TextureManager* registry);
+    // Once loaded, puts the arrays into GL buffer objects, when a context is
+    // current (else nothing happens). Once per model.
+    void UploadBuffers();
     // Needs the GL context current; allocates nothing.
     void Render();
 
@@ -113,7 +117,6 @@ private:
     void Parse(const unsigned char* data, size_t size);
     void NormaliseNormals();
     void CreateColorTextures();
-    void FillBuffers();
 
     ModelBuffers buffers;
 };

@@ -8,6 +8,9 @@
 // Does not: draw, or know what the arrays mean; offsets are the caller's.
 // Owns its two buffer names and gives them back when it goes (GL context
 // current); one made without a context holds none and makes no GL call.
+// Declared here, beside the model that holds one; the GL calls are in the
+// model's drawing (modeldraw/ModelBuffers.cpp), so that a model that is only
+// read, never filled, needs no GL at all.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +20,11 @@
 class ModelBuffers {
 public:
     ModelBuffers() = default;
-    ~ModelBuffers();
+    ~ModelBuffers()
+    {
+        if (release)
+            release(vertexBuffer, indexBuffer);
+    }
     ModelBuffers(const ModelBuffers&) = delete;
     ModelBuffers& operator=(const ModelBuffers&) = delete;
 
@@ -32,4 +39,6 @@ public:
 private:
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
+    // Set by Fill: gives both names back.
+    void (*release)(unsigned vertexBuffer, unsigned indexBuffer) = nullptr;
 };

@@ -25,3 +25,9 @@ const char* FileKindNoun(FileKind kind)
 {
     return kind == FileKindPng ? "picture" : kind == FileKindAvi ? "clip" : "file";
 }
+
+std::string_view PictureExtension(const char* path)
+{
+    const char* dot = std::strrchr(path, '.');
+    return dot ? dot + 1 : path;
+}

@@ -2,18 +2,16 @@
 #include "scripttools/CheckingHost.h"
 #include "platform/MediaDefaults.h"
 
-#include "audio/PlatformAudio.h"
 #include "decoding/PlatformAudioDecode.h"
 #include "decoding/PlatformPng.h"
 #include "decoding/PlatformVideo.h"
 #include "model/Model3DS.h"
+#include "platform/AudioErrors.h"
+#include "platform/PlatformFileKind.h"
 #include "platform/PlatformPath.h"
 #include "platform/PlatformProject.h"
 #include "script/SceneDescription.h"
 #include "script/Script.h"
-#include "sound/VelSounds.h"
-#include "textures/AviTexture.h"
-#include "textures/TextureManager.h"
 
 #include <algorithm>
 #include <charconv>
@@ -124,7 +122,7 @@ void CheckingHost::Report(std::initializer_list<const char*> message, int lineNu
 void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* name,
                              const LinePlace& place)
 {
-    std::string_view extension = TextureManager::Extension(name);
+    std::string_view extension = PictureExtension(name);
     if (extension == "png" || extension == "avi")
         handles.push_back(handle);
     const std::string file = InProject(name);
@@ -150,7 +148,7 @@ void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* na
     } else if (extension == "avi") {
         if (!files.Readable(path)) {
             AssetError(place, {"Cannot open clip file ", path, " (",
-                               AviTexture::OpenFailureText(VideoNoStream), ")"});
+                               VideoOpenFailureText(VideoNoStream), ")"});
         } else if (decodeAssets) {
             CheckClip(path, place);
         }
@@ -167,17 +165,17 @@ void CheckingHost::LoadMusic(const char* name, const LinePlace& place)
     const char* path = musicPath.c_str();
     if (!files.Readable(path))
         AssetError(place, {"Cannot open music file ", path, " (",
-                           VelSounds::ErrorDescription(AudioErrorFileOpen), ")"});
+                           AudioErrorDescription(AudioErrorFileOpen), ")"});
     else if (!KnownMusic(PathExtension(musicPath)))
         AssetError(place, {"Unknown music type: ", path, " (",
-                           VelSounds::ErrorDescription(AudioErrorFileForm), ")"});
+                           AudioErrorDescription(AudioErrorFileForm), ")"});
     else if (decodeAssets) {
         // The first tenth of a second, as playing would decode it.
         std::vector<std::int16_t> samples;
         std::string error;
         if (!PlatformDecodeAudio(path, 0, 100, MusicSampleRate, MusicChannels, samples, error))
             AssetError(place, std::string("Broken music file ") + path + ": " + error + " (" +
-                                  VelSounds::ErrorDescription(AudioErrorFileForm) + ")");
+                                  AudioErrorDescription(AudioErrorFileForm) + ")");
     }
 }
 
@@ -236,7 +234,7 @@ void CheckingHost::CheckClip(const char* path, const LinePlace& place)
     const VideoOpenResult opened = PlatformOpenVideo(path, Side, video, info);
     if (opened != VideoOpened) {
         AssetError(place, std::string("Broken clip file ") + path + ": " + info.error + " (" +
-                              AviTexture::OpenFailureText(opened) + ")");
+                              VideoOpenFailureText(opened) + ")");
         return;
     }
     std::vector<std::uint8_t> pixels(static_cast<size_t>(Side) * Side * 3);

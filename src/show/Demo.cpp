@@ -4,6 +4,7 @@
 #include "decoding/PlatformAudioDecode.h"
 #include "effects/Effect.h"
 #include "effects/Random.h"
+#include "gltextures/GLTextureFactory.h"
 #include "platform/PlatformProject.h"
 #include "script/SceneDescription.h"
 #include "show/LoadingScreen.h"

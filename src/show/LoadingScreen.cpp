@@ -4,7 +4,7 @@
 #include "display/PlatformClock.h"
 #include "gl/GLState.h"
 #include "gl/GLWindow.h"
-#include "textures/PngTexture.h"
+#include "gltextures/PngTexture.h"
 
 #include <epoxy/gl.h>
 

@@ -51,23 +51,7 @@ void VelSounds::Pause(bool paused)
         PlatformAudioPause(paused);
 }
 
-const char* VelSounds::ErrorDescription(int code)
-{
-    switch (code) {
-    case AudioErrorMemory:
-        return "There is insufficent memory.";
-    case AudioErrorFileOpen:
-        return "The file could not be opened.";
-    case AudioErrorFormat:
-        return "The sample format is not supported by the device/drivers.";
-    case AudioErrorInit:
-        return "No sound device has been opened.";
-    case AudioErrorFileForm:
-        return "The file's format is not recognised/supported.";
-    default:
-        return "";
-    }
-}
+const char* VelSounds::ErrorDescription(int code) { return AudioErrorDescription(code); }
 
 void VelSounds::ReportError(const char* path)
 {

@@ -1,5 +1,6 @@
-// Where the registry gets its texture objects from. The GL factory makes the
-// real kinds (PNG, video, raw) and uploads to the current GL context; tests
+// Where the registry gets its texture objects from. The GL factory
+// (gltextures/GLTextureFactory.h) makes the real kinds (PNG, video, raw) and
+// uploads to the current GL context; tests
 // and headless tools hand the registry a factory of their own whose textures
 // touch no GL, so that whatever reads the registry runs without a window.
 // Does not: register or own the textures it makes (the registry does).
@@ -23,7 +24,3 @@ public:
     virtual std::unique_ptr<Texture> MakeColor(unsigned char r, unsigned char g,
                                                unsigned char b) = 0;
 };
-
-// The textures of the presentation: PngTexture, AviTexture (whose failures
-// show through showError) and RawTexture. Needs a current GL context.
-std::unique_ptr<TextureFactory> MakeGLTextureFactory(ErrorBox showError);

@@ -28,11 +28,7 @@ Texture* TextureManager::Get(const char* name) const
     return found == textures.end() ? nullptr : found->second.get();
 }
 
-std::string_view TextureManager::Extension(const char* path)
-{
-    const char* dot = std::strrchr(path, '.');
-    return dot ? dot + 1 : path;
-}
+std::string_view TextureManager::Extension(const char* path) { return PictureExtension(path); }
 
 std::string TextureManager::KindOf(const char* path)
 {

@@ -8,6 +8,7 @@
 #include "effects/PupilEffect.h"
 #include "effects/RoadEffect.h"
 #include "gl/GLWindow.h"
+#include "gltextures/GLTextureFactory.h"
 #include "helpers/TestContext.h"
 #include "script/Script.h"
 #include "script/ScriptHost.h"

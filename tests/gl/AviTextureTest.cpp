@@ -1,10 +1,11 @@
 // Video textures on a generated clip: sizes, timing, and decoding only when
 // the position reaches another frame.
 #include "GLHelpers.h"
+#include "gltextures/GLTextureFactory.h"
 
 #include "decoding/PlatformVideo.h"
 #include "effects/PupilEffect.h"
-#include "textures/AviTexture.h"
+#include "gltextures/AviTexture.h"
 #include "textures/TextureManager.h"
 #include "unit/BoxRecorder.h"
 

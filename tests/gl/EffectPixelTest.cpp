@@ -3,6 +3,7 @@
 // order, and what draws nothing. One window pixel is 1.25 units of the
 // 640 by 480 drawing space.
 #include "GLHelpers.h"
+#include "gltextures/GLTextureFactory.h"
 #include "helpers/TestContext.h"
 
 #include "effects/ParticleEffect.h"

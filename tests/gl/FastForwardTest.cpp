@@ -4,6 +4,7 @@
 // picture, pixel for pixel. And a frame left undrawn draws exactly the
 // random numbers its drawing would have drawn.
 #include "GLHelpers.h"
+#include "gltextures/GLTextureFactory.h"
 #include "helpers/TestContext.h"
 
 #include "gl/GLWindow.h"

@@ -1,11 +1,12 @@
 // GLState against real GL: state switches, viewport, and where quads land.
 #include "GLHelpers.h"
+#include "gltextures/GLTextureFactory.h"
 #include "helpers/TestContext.h"
 
 #include "gl/GLState.h"
 #include "gl/GLWindow.h"
+#include "gltextures/PngTexture.h"
 #include "show/ShowError.h"
-#include "textures/PngTexture.h"
 #include "textures/TextureManager.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Drawing a model on real GL: where its placement puts it, what `visible`
 // and the polygon modes do, and the state the normal lines leave behind.
 #include "GLHelpers.h"
+#include "gltextures/GLTextureFactory.h"
 #include "helpers/TestContext.h"
 
 #include "gl/GLState.h"
@@ -17,6 +18,7 @@ protected:
         // One triangle of the seed corpus: (0,0,0), (1,0,0), (0,0,1) in the
         // file, which stores z up: (0,0,0), (1,0,0), (0,1,0) in the model.
         model.Load("tests/fuzz/corpus/model3ds/triangle.3ds", &registry);
+        model.UploadBuffers();
         ASSERT_EQ(model.objectCount, 1);
         glViewport(0, 0, TestContext().window.width, TestContext().window.height);
         glLoadIdentity();

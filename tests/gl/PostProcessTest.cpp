@@ -3,6 +3,7 @@
 // turns over two sync pulses, the wave program's phase stays 0, and a
 // program that failed to load leaves the one bound before it in use.
 #include "GLHelpers.h"
+#include "gltextures/GLTextureFactory.h"
 #include "helpers/TestContext.h"
 
 #include "effects/MoleculeEffect.h"

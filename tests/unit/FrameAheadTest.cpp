@@ -3,7 +3,7 @@
 // then ask for the next) while the thread decodes, and starts, stops and
 // drops the thread with a decode in flight. The thread test build runs these
 // under ThreadSanitizer.
-#include "textures/FrameAhead.h"
+#include "gltextures/FrameAhead.h"
 #include "decoding/PlatformVideo.h"
 
 #include <chrono>

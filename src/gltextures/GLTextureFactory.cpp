@@ -1,8 +1,8 @@
 // The GL texture kinds, chosen by file extension.
-#include "textures/AviTexture.h"
-#include "textures/PngTexture.h"
-#include "textures/RawTexture.h"
-#include "textures/TextureFactory.h"
+#include "gltextures/GLTextureFactory.h"
+#include "gltextures/AviTexture.h"
+#include "gltextures/PngTexture.h"
+#include "gltextures/RawTexture.h"
 
 #include <epoxy/gl.h>
 

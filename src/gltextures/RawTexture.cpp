@@ -1,5 +1,5 @@
 // In-memory textures.
-#include "textures/RawTexture.h"
+#include "gltextures/RawTexture.h"
 
 #include <epoxy/gl.h>
 

@@ -12,8 +12,8 @@
 #pragma once
 
 #include "decoding/PlatformVideo.h"
+#include "gltextures/FrameAhead.h"
 #include "platform/ErrorBox.h"
-#include "textures/FrameAhead.h"
 #include "textures/Texture.h"
 
 #include <string>
@@ -24,8 +24,7 @@ public:
     // What the box says when a clip does not open, by why it did not.
     static const char* OpenFailureText(VideoOpenResult result)
     {
-        return result == VideoNoStream ? "Failed to open an AVI stream"
-                                       : "Failed to open an AVI frame";
+        return VideoOpenFailureText(result);
     }
 
     // Failures to open a clip are shown through showError.

@@ -6,13 +6,15 @@
 #include <cassert>
 #include <epoxy/gl.h>
 
-ModelBuffers::~ModelBuffers()
+namespace {
+
+void DeleteBuffers(unsigned vertexBuffer, unsigned indexBuffer)
 {
-    if (vertexBuffer == 0)
-        return;
     const GLuint names[2] = {vertexBuffer, indexBuffer};
     glDeleteBuffers(2, names);
 }
+
+} // namespace
 
 bool ModelBuffers::Fill(const std::vector<float>& vertexData,
                         const std::vector<std::uint16_t>& indexData)
@@ -24,6 +26,7 @@ bool ModelBuffers::Fill(const std::vector<float>& vertexData,
     glGenBuffers(2, names);
     vertexBuffer = names[0];
     indexBuffer = names[1];
+    release = DeleteBuffers;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexData.size() * sizeof(float)),
                  vertexData.data(), GL_STATIC_DRAW);

@@ -2,7 +2,7 @@
 // number; the thread decodes it into the picture and says so. Everything the
 // two sides share is under one lock; the picture itself is never touched by
 // both at once, as the caller only reads or writes it while no decode runs.
-#include "textures/FrameAhead.h"
+#include "gltextures/FrameAhead.h"
 
 #include <cassert>
 

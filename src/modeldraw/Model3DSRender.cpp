@@ -7,7 +7,32 @@
 
 #include "textures/Texture.h"
 
+#include <cstdint>
 #include <epoxy/gl.h>
+#include <vector>
+
+void Model3DS::UploadBuffers()
+{
+    if (objects.empty() || buffers.Filled())
+        return;
+    std::vector<float> vertexData;
+    std::vector<std::uint16_t> indexData;
+    const auto append = [&vertexData](const std::vector<float>& array) {
+        const size_t offset = vertexData.size() * sizeof(float);
+        vertexData.insert(vertexData.end(), array.begin(), array.end());
+        return offset;
+    };
+    for (Object3DS& object : objects) {
+        object.vertexOffset = append(object.vertices);
+        object.normalOffset = append(object.normals);
+        object.texCoordOffset = append(object.texCoords);
+        for (FaceGroup& group : object.groups) {
+            group.indexOffset = indexData.size() * sizeof(std::uint16_t);
+            indexData.insert(indexData.end(), group.indices.begin(), group.indices.end());
+        }
+    }
+    buffers.Fill(vertexData, indexData); // without a context, Render uses the arrays
+}
 
 void Model3DS::Render()
 {

@@ -1,5 +1,5 @@
 // PNG pictures: decoded by the platform's reader, uploaded here.
-#include "textures/PngTexture.h"
+#include "gltextures/PngTexture.h"
 
 #include "decoding/PlatformPng.h"
 #include "platform/PlatformProject.h"

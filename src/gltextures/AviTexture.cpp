@@ -1,5 +1,5 @@
 // Video textures: a frame is decoded only when the position reaches another one.
-#include "textures/AviTexture.h"
+#include "gltextures/AviTexture.h"
 
 #include "decoding/PlatformVideo.h"
 #include "platform/PlatformProject.h"
