@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Writes the README's gallery: one frame of each section of the presentation,
-# drawn off-screen by build/demo (--start a little before the moment, frames
-# at 16 ms, the last one kept) and scaled to 400 by 300 JPEG in docs/gallery/.
+# Writes the gallery of docs/PRESENTATION.md: one frame of each section of
+# the presentation, drawn off-screen by build/demo (--start a little before
+# the moment, frames at 16 ms, the last one kept) and scaled to 400 by 300
+# JPEG in docs/gallery/.
 #   tools/gallery.sh            (after tools/setup.sh has built the program)
 set -euo pipefail
 cd "$(dirname "$0")/.."

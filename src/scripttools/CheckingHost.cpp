@@ -14,6 +14,7 @@
 #include "script/Script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -21,10 +22,13 @@
 
 namespace {
 
-bool KnownMusic(const std::string& extension)
+// The kinds the music output plays, by extension in any case (SONG.OGG).
+bool KnownMusic(std::string extension)
 {
-    static const char* const known[] = {"ogg", "mp3", "wav", "flac", "opus",
-                                        "mod", "xm",  "s3m", "it"};
+    static const char* const known[] = {"ogg",  "mp3", "wav", "flac", "opus", "aif",
+                                        "aiff", "mod", "xm",  "s3m",  "it"};
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const char* name : known)
         if (extension == name)
             return true;

@@ -45,7 +45,8 @@ struct ProbeCase {
 
 TEST(FileProbe, TheHostAsksTheProbeWithTheFullPath)
 {
-    const MemoryFileProbe files{"pic.png", "clip.avi", "song.ogg", "notes.txt", "art/pic.png"};
+    const MemoryFileProbe files{"pic.png",   "clip.avi",  "song.ogg",   "SONG.OGG",
+                                "song.aiff", "notes.txt", "art/pic.png"};
     const ProbeCase cases[] = {
         {"LoadImage a pic.png", ""},
         {"LoadImage a gone.png", "s.txt:1: Cannot open picture file gone.png"},
@@ -55,6 +56,9 @@ TEST(FileProbe, TheHostAsksTheProbeWithTheFullPath)
         // The kind goes by the name, found or not.
         {"LoadImage a notes.txt", "s.txt:1: Unknown picture type (not .png or .avi): notes.txt"},
         {"LoadMusic song.ogg 120 4", ""},
+        // Music goes by its extension in any case; AIFF plays too.
+        {"LoadMusic SONG.OGG 120 4", ""},
+        {"LoadMusic song.aiff 120 4", ""},
         {"LoadMusic gone.ogg 120 4",
          "s.txt:1: Cannot open music file gone.ogg (The file could not be "
          "opened.)"},
