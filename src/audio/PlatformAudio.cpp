@@ -106,7 +106,8 @@ void PlatformAudioFree()
         return;
     Mix_HaltMusic();
     for (unsigned i = 0; i < streamCount; ++i)
-        Mix_FreeMusic(streams[i]);
+        if (streams[i])
+            Mix_FreeMusic(streams[i]);
     streamCount = 0;
     Mix_CloseAudio();
     Mix_Quit();
@@ -122,14 +123,29 @@ unsigned PlatformAudioOpenStream(const char* path)
     if (!file)
         return SetError(errno == ENOMEM ? AudioErrorMemory : AudioErrorFileOpen), 0;
     std::fclose(file);
-    if (streamCount == MaxStreams)
+    // A handle freed before is used again.
+    unsigned slot = 0;
+    while (slot < streamCount && streams[slot])
+        ++slot;
+    if (slot == MaxStreams)
         return SetError(AudioErrorMemory), 0;
     Mix_Music* music = Mix_LoadMUS(path);
     if (!music)
         return SetError(AudioErrorFileForm), 0;
-    streams[streamCount++] = music;
+    streams[slot] = music;
+    if (slot == streamCount)
+        ++streamCount;
     SetError(AudioOk);
-    return streamCount;
+    return slot + 1;
+}
+
+void PlatformAudioFreeStream(unsigned stream)
+{
+    Mix_Music* music = Lookup(stream);
+    if (!music)
+        return;
+    Mix_FreeMusic(music); // halts it first when it plays
+    streams[stream - 1] = nullptr;
 }
 
 bool PlatformAudioPlay(unsigned stream, bool restart)

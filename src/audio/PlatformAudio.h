@@ -15,6 +15,9 @@ void PlatformAudioFree();
 
 // 0 on failure, with the reason in PlatformAudioErrorCode().
 unsigned PlatformAudioOpenStream(const char* path);
+// Stops the stream if it plays and gives back what it holds; its handle
+// may be handed out again. 0 or a freed handle: nothing happens.
+void PlatformAudioFreeStream(unsigned stream);
 bool PlatformAudioPlay(unsigned stream, bool restart);
 std::uint64_t PlatformAudioSecondsToBytes(unsigned stream, float seconds);
 bool PlatformAudioSetPosition(unsigned stream, std::uint64_t bytes);

@@ -175,6 +175,11 @@ void Demo::SeekTo(unsigned ms)
     script.Start();
     if (ms > script.Now())
         FastForward(ms, SeekPrerollFrames);
+    // The fast-forward stops a frame short, for a run that goes on at its
+    // own steps; a jump lands on the very moment it names, with a last step
+    // of what is left (a jump past the end stops where the fast-forward does).
+    if (ms > script.Now() && ms < script.EndTime())
+        Step(ms - script.Now(), StepDraw);
     if (sounds) {
         sounds->Seek(script.Now());
         sounds->Pause(paused);
@@ -184,7 +189,6 @@ void Demo::SeekTo(unsigned ms)
 
 bool Demo::Reload(std::string& problems)
 {
-    problems.clear();
     const unsigned at = script.Now();
     script.Clear();
     host.KeepLoaded(true);

@@ -73,13 +73,15 @@ public:
     // Authoring. Each jump is exact: every effect, clip and the random
     // generator go back to their start, and the fast-forward brings them to
     // the time, as a run to it would (with fewer unseen frames drawn, so
-    // that a jump stays quick).
+    // that a jump stays quick), and a last step lands on the millisecond
+    // named (before the end).
     void SeekTo(unsigned ms);
     // Reads the script file again, which the caller has checked first (a
-    // script that fails to load halfway leaves a message in problems).
+    // script that fails to load halfway adds a message to problems, after
+    // what the caller put there).
     // Pictures, clips and music already loaded from the same files are kept,
     // a handle given a new file is drawn from it, and the new timeline goes
-    // on from the time the old one had reached.
+    // on from the very time the old one had reached (paused, the same frame).
     bool Reload(std::string& problems);
     // Holds the timeline and the music (frames still draw), or lets them go.
     void SetPaused(bool paused);

@@ -22,6 +22,8 @@ bool VelSounds::LoadStream(const char* name)
 {
     const std::string file = InProject(name);
     const char* path = file.c_str();
+    // One music at a time: the one it replaces is freed, not kept to the end.
+    PlatformAudioFreeStream(stream);
     stream = PlatformAudioOpenStream(path);
     if (stream == 0) {
         ReportError(path);

@@ -104,8 +104,7 @@ TEST_F(EditorTest, AReloadKeepsTheTimeAndSwapsTheEvents)
     const Texture* eye = demo->Textures().Get("eye");
     Save(Assets() + Timeline + "=0 Set scene.3.lng.1 7\n");
     ASSERT_TRUE(editor->Reload()) << editor->Problems();
-    EXPECT_LE(demo->Timeline().Now(), before);
-    EXPECT_GT(demo->Timeline().Now() + 17, before);
+    EXPECT_EQ(demo->Timeline().Now(), before);
     EXPECT_EQ(demo->Timeline().Params(3)->lng[1], 7);
     EXPECT_EQ(demo->Textures().Get("eye"), eye); // kept, not read again
 }
@@ -149,10 +148,13 @@ TEST_F(EditorTest, ABrokenSaveKeepsTheOldTimelineAndNamesTheLine)
     EXPECT_EQ(demo->Timeline().Params(3)->lng[0], 5);
 }
 
-TEST_F(EditorTest, AJumpLandsWhereTheFastForwardDoes)
+// A jump lands on the millisecond it names, in the state a jump from any
+// other moment gives: the effects, clips and generator brought there afresh.
+TEST_F(EditorTest, AJumpLandsExactlyOnItsTimeFromAnywhere)
 {
     Frames(100);
     demo->SeekTo(5000);
+    EXPECT_EQ(demo->Timeline().Now(), 5000u);
     const std::vector<double> jumped = StateNumbers();
 
     TestContext().clock.SetFixedStep(16);
@@ -161,9 +163,11 @@ TEST_F(EditorTest, AJumpLandsWhereTheFastForwardDoes)
     fresh.ShowLoading(false);
     Presentation freshFx;
     freshFx.AddTo(fresh);
-    fresh.SetBounds("=5000", "");
     ASSERT_EQ(fresh.Init(), 0);
-    EXPECT_EQ(fresh.Timeline().Now(), demo->Timeline().Now());
+    for (int i = 0; i < 7; ++i)
+        fresh.Frame();
+    fresh.SeekTo(5000);
+    EXPECT_EQ(fresh.Timeline().Now(), 5000u);
     EXPECT_EQ(freshFx.road.cameraClock, fx->road.cameraClock);
     EXPECT_EQ(freshFx.particles.clock, fx->particles.clock);
     EXPECT_EQ(freshFx.pupil.jitter, fx->pupil.jitter);
@@ -172,6 +176,24 @@ TEST_F(EditorTest, AJumpLandsWhereTheFastForwardDoes)
     for (int scene = 0; scene < 6; ++scene)
         for (int i = 0; i < ParamsDblSlots; ++i)
             EXPECT_EQ(fresh.Timeline().Params(scene)->dbl[i], jumped[scene * 27 + i]);
+}
+
+// Paused, a reload holds the very frame; a good reload's warnings stay to be
+// shown with it.
+TEST_F(EditorTest, APausedReloadHoldsTheFrameAndKeepsItsWarnings)
+{
+    Frames(40);
+    editor->Press(EditKeySpace, false);
+    const unsigned held = demo->Timeline().Now();
+    for (int i = 0; i < 3; ++i) {
+        Save(Assets() + Timeline + "=0 Set scene.0.bool.1 True\n");
+        ASSERT_TRUE(editor->Reload()) << editor->Problems();
+        Frames(2);
+        EXPECT_EQ(demo->Timeline().Now(), held);
+    }
+    EXPECT_NE(editor->Problems().find("warning: bool value True is read as false"),
+              std::string::npos)
+        << editor->Problems();
 }
 
 TEST_F(EditorTest, PauseHoldsTheTimelineWhileFramesDraw)

@@ -18,6 +18,18 @@ std::string WriteFile(const char* name, const char* contents)
     return path;
 }
 
+// Each music loaded in place of another frees it: a project's music changed
+// three hundred times over a session still loads (the output's table holds
+// 256 at once).
+TEST(VelSounds, ALoadFreesTheMusicItReplaces)
+{
+    BoxRecorder recorder;
+    VelSounds sounds(ShowError);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(sounds.LoadStream("data/music/starter.ogg")) << "load " << i;
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
 TEST(VelSounds, MissingFileShowsTheFileOpenText)
 {
     BoxRecorder recorder;
