@@ -52,7 +52,9 @@ bool PlatformFileChanged(PlatformFileWatch* watch)
             break; // EAGAIN: nothing more for now
         for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (event->len > 0 && watch->name == event->name)
+            // A full queue lost events, perhaps the file's own: it may have
+            // changed.
+            if ((event->mask & IN_Q_OVERFLOW) || (event->len > 0 && watch->name == event->name))
                 changed = true;
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }

@@ -17,5 +17,7 @@ using PlatformFileWatchHandle = std::unique_ptr<PlatformFileWatch, PlatformFileW
 // Empty when the folder cannot be watched.
 PlatformFileWatchHandle PlatformWatchFile(const char* path);
 
-// Whether the file was written, replaced, made or removed since the last call.
+// Whether the file was written, replaced, made or removed since the last call;
+// true also when the kernel's queue filled and events were lost, since one
+// of them may have been the file's.
 bool PlatformFileChanged(PlatformFileWatch* watch);

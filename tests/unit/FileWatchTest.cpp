@@ -65,6 +65,30 @@ TEST(FileWatch, SeesEverySortOfSave)
     EXPECT_FALSE(PlatformFileChanged(watch.get()));
 }
 
+// More events than the kernel queues (16384 by default) while nobody reads
+// them: some are lost, and the save among them must not be.
+TEST(FileWatch, AFullQueueCountsAsAChange)
+{
+    const std::string folder = ::testing::TempDir() + "flooded/";
+    mkdir(folder.c_str(), 0777);
+    const std::string path = folder + "script.txt";
+    Write(path, "first\n");
+    PlatformFileWatchHandle watch = PlatformWatchFile(path.c_str());
+    ASSERT_TRUE(watch);
+    int limit = 16384;
+    if (std::FILE* file = std::fopen("/proc/sys/fs/inotify/max_queued_events", "r")) {
+        if (std::fscanf(file, "%d", &limit) != 1)
+            limit = 16384;
+        std::fclose(file);
+    }
+    // Two files in turn, so that the kernel cannot fold the events into one.
+    for (int i = 0; i <= limit / 2 + 8; ++i) {
+        Write(folder + "a.txt", "a");
+        Write(folder + "b.txt", "b");
+    }
+    EXPECT_TRUE(PlatformFileChanged(watch.get()));
+}
+
 TEST(FileWatch, AFolderThatIsNotThereCannotBeWatched)
 {
     EXPECT_FALSE(PlatformWatchFile("/no/such/folder/script.txt"));
