@@ -1,6 +1,8 @@
 // The authoring mode.
 #include "authoring/Editor.h"
 
+#include <algorithm>
+
 #include "authoring/SlotPanel.h"
 #include "display/PlatformClock.h"
 #include "gl/GLWindow.h"
@@ -232,7 +234,11 @@ void Editor::DrawReadout()
     const int beatsPerBar = static_cast<int>(script.MsPerBar() / script.MsPerBeat() + 0.5);
     const long bar = static_cast<long>(beats / beatsPerBar);
     const double beat = beats - static_cast<double>(bar) * beatsPerBar;
+    // As wide as the room left of the slot panel, a long message wrapped
+    // within it rather than run under the panel.
+    const float room = std::max(200.0f, static_cast<float>(window.width) - SlotPanelWidth - 24.0f);
     ImGui::SetNextWindowPos({8.0f, 8.0f});
+    ImGui::SetNextWindowSizeConstraints({0.0f, 0.0f}, {room, static_cast<float>(window.height)});
     ImGui::SetNextWindowBgAlpha(0.6f);
     ImGui::Begin("readout", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
@@ -260,7 +266,9 @@ void Editor::DrawReadout()
         const ImVec4 good{0.6f, 1.0f, 0.6f, 1.0f}, bad{1.0f, 0.4f, 0.4f, 1.0f};
         ImGui::TextColored(problems.empty() ? good : bad, "%s", lastReload);
     }
+    ImGui::PushTextWrapPos(room - ImGui::GetStyle().WindowPadding.x);
     for (int i = 0; i < problemCount; ++i)
         ImGui::TextColored({1.0f, 0.45f, 0.45f, 1.0f}, "%s", problemLines[i]);
+    ImGui::PopTextWrapPos();
     ImGui::End();
 }

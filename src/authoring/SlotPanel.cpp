@@ -40,7 +40,7 @@ void DrawLines(const TimelineSource& source, int scene, const SceneSlot& slot)
 void DrawSlotPanel(SlotPanelModel& model, const TimelineSource& source, int windowWidth,
                    float bottom)
 {
-    const float width = 300.0f;
+    const float width = SlotPanelWidth;
     ImGui::SetNextWindowPos({static_cast<float>(windowWidth) - width - 8.0f, 8.0f});
     ImGui::SetNextWindowSizeConstraints({width, 0.0f}, {width, bottom - 16.0f});
     ImGui::SetNextWindowBgAlpha(0.7f);

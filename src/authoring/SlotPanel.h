@@ -8,6 +8,9 @@
 class SlotPanelModel;
 struct TimelineSource;
 
+// The panel's width, beside the window's right edge (8 pixels off it).
+constexpr float SlotPanelWidth = 300.0f;
+
 // Draws the panel (in an overlay frame) no lower than bottom; a click picks
 // a slot in model.
 void DrawSlotPanel(SlotPanelModel& model, const TimelineSource& source, int windowWidth,
