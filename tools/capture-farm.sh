@@ -251,12 +251,12 @@ fi
 # with the time in milliseconds.
 ms_of() {
   local said ms
-  said=$("$local_demo" --headless --start "$1" --end "$1" "$project" 2>&1 >/dev/null || true)
+  said=$("$local_demo" --headless --stats --start "$1" --end "$1" "$project" 2>&1 >/dev/null || true)
   ms=$(sed -n 's/.*nothing to play: --start .* (\([0-9]*\) ms) is not before --end .*/\1/p' <<<"$said")
   [ -n "$ms" ] || fail "cannot read the time $1 in $project: $said"
   echo "$ms"
 }
-said=$("$local_demo" --headless --start =2147483647 "$project" 2>&1 >/dev/null || true)
+said=$("$local_demo" --headless --stats --start =2147483647 "$project" 2>&1 >/dev/null || true)
 script_end=$(sed -n "s/.*at or past the script's end (\([0-9]*\) ms).*/\1/p" <<<"$said")
 [ -n "$script_end" ] || fail "cannot find where $project ends: $said"
 first_start="${start:-=0}"

@@ -36,6 +36,8 @@ for file in bin/demo share/demo/data/script.txt share/demo/data/cg/frag_test.cg 
 done
 [ ! -e "$tmp/prefix/share/demo/data/.generated" ] || fail "the build's stamp was installed"
 [ -x "$tmp/prefix/bin/demo-capture-farm" ] || fail "the capture farm is not installed on PATH"
+"$tmp/prefix/bin/demo-capture-farm" --help | grep -q "demo-capture-farm" ||
+  fail "the installed capture farm's --help does not name it as installed"
 grep -q "^License: MIT" "$tmp/prefix/share/doc/demo/copyright" || fail "no copyright file"
 # Every relative link of the installed README reaches a file installed beside it.
 links=$(grep -oE '\]\([^)#:]+' "$tmp/prefix/share/doc/demo/README.md" | sed 's/^](//' | sort -u)
