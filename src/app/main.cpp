@@ -32,8 +32,8 @@ int main(int argc, char** argv)
     std::string error;
     std::string note;
     if (!UseProject(options, error, note)) {
-        std::fprintf(stderr, "demo: %s\n", error.c_str());
-        return 1;
+        std::fprintf(stderr, "demo: %s\nTry 'demo --help'.\n", error.c_str());
+        return 2;
     }
     if (!note.empty())
         std::fprintf(stderr, "demo: %s\n", note.c_str());

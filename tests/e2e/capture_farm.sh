@@ -91,7 +91,7 @@ sshd=/usr/sbin/sshd
 [ -x "$sshd" ] && command -v ssh-keygen >/dev/null && command -v rsync >/dev/null ||
   fail "no $sshd, ssh-keygen or rsync: tools/setup.sh installs openssh-server, openssh-client and rsync"
 keys="$tmp/ssh"
-mkdir -p "$keys"
+mkdir -p "$keys/home"
 ssh-keygen -q -t ed25519 -N '' -f "$keys/host_key" && ssh-keygen -q -t ed25519 -N '' -f "$keys/client_key" ||
   fail "ssh-keygen"
 cp "$keys/client_key.pub" "$keys/authorized_keys"
@@ -113,6 +113,10 @@ StrictModes no
 UsePAM no
 PasswordAuthentication no
 KbdInteractiveAuthentication no
+# The sessions start in a home of the test's: nothing of the user's shell
+# set-up runs (in some it costs most of a remote command's time), and
+# whatever the farm leaves there would show.
+SetEnv HOME=$keys/home
 EOF
   cat >"$keys/ssh_config" <<EOF
 Host farmhost
@@ -163,6 +167,8 @@ for where in "--segments 2" "--sshlogin farmhost"; do
 done
 after=$(ls -A "$home/.ssh" "$home/.capture-farm" 2>&1)
 [ "$after" = "$before" ] || fail "left in $home: $after"
+[ -z "$(ls -A "$keys/home/.capture-farm" 2>/dev/null)" ] ||
+  fail "the farm left its work on the remote machine: $(ls -A "$keys/home/.capture-farm")"
 echo "ok: nothing left in $home/.ssh or $home/.capture-farm"
 
 # Command lines it cannot use: status 2, one line and where to look;

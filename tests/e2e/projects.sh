@@ -80,7 +80,8 @@ echo "ok: mistakes named with the project's path"
 # Not a project; no project at all.
 mkdir -p empty
 "$demo" --check empty >/dev/null 2>"$tmp/err"
-[ $? = 1 ] && grep -qF "empty: not a project (a project is a folder that holds data/script.txt)" \
+[ $? = 2 ] && [ "$(tail -n 1 "$tmp/err")" = "Try 'demo --help'." ] &&
+  grep -qF "empty: not a project (a project is a folder that holds data/script.txt)" \
   "$tmp/err" || { cat "$tmp/err"; fail "a folder without a script"; }
 echo "ok: a folder that is not a project"
 
