@@ -12,7 +12,6 @@
 #include "show/Presentation.h"
 #include "show/RunContext.h"
 #include "show/RunLoop.h"
-#include "show/ShowError.h"
 #include "sound/VelSounds.h"
 
 #include <cstdio>
@@ -49,7 +48,7 @@ private:
     FrameRecorder& recorder;
 };
 
-bool AskFullscreen(const Options& options)
+bool AskFullscreen(const Options& options, MessageBoxes& boxes)
 {
     if (options.fullscreen)
         return true;
@@ -58,8 +57,8 @@ bool AskFullscreen(const Options& options)
     if (options.windowed || options.batch || options.headless || options.edit ||
         !PlatformHasDisplay())
         return false;
-    return PlatformMessageBox("Fullscreen", "Fullscreen?", BoxIconQuestion,
-                              BoxButtonsYesNoDefaultNo) == BoxResultYes;
+    return boxes.Show("Fullscreen", "Fullscreen?", BoxIconQuestion, BoxButtonsYesNoDefaultNo) ==
+           BoxResultYes;
 }
 
 // Frames written off-screen, where no display paces the run, step at a
@@ -82,7 +81,7 @@ int RunDemo(const Options& options)
     // Off-screen runs have nobody to ask and nothing to show a box on.
     if (options.headless)
         PlatformUseHeadless();
-    PlatformSetBatchMode(options.batch || options.headless);
+    context.boxes.SetBatchMode(options.batch || options.headless);
     if (options.fixedStep)
         context.clock.SetFixedStep(options.fixedStepMs);
     else if (HeadlessFramesRate(options))
@@ -90,11 +89,11 @@ int RunDemo(const Options& options)
 
     // The audio output starts before the question and the window, and stops
     // when the run is over, after the demo and the effects are gone.
-    VelSounds sounds(ShowError);
+    VelSounds sounds(context.ShowErrors());
 
     WindowSettings settings;
     settings.vsync = !options.noVsync;
-    settings.fullscreen = AskFullscreen(options);
+    settings.fullscreen = AskFullscreen(options, context.boxes);
     settings.width = options.width;
     settings.height = options.height;
     // Full screen keeps the display's mode unless a size is asked for.
@@ -134,7 +133,7 @@ int RunDemo(const Options& options)
         if (host.stats)
             std::fprintf(stderr, "%s\n", host.stats->Summary().c_str());
         if (const char* text = RunResultMessage(code))
-            ShowError(text);
+            context.ShowError(text);
     }
     recorder.Stop();
     if (recorder.Failed())

@@ -11,7 +11,6 @@
 #include "show/Demo.h"
 #include "show/Keyboard.h"
 #include "show/RunContext.h"
-#include "show/ShowError.h"
 
 #include <cstdio>
 #include <ctime>

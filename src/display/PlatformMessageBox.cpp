@@ -8,10 +8,6 @@
 
 namespace {
 
-bool batchMode = false;
-BoxSink boxSink = nullptr;
-void* boxSinkUser = nullptr;
-
 BoxResult DefaultAnswer(BoxButtons buttons)
 {
     return buttons == BoxButtonsYesNoDefaultNo ? BoxResultNo : BoxResultOk;
@@ -49,16 +45,8 @@ Uint32 IconFlags(BoxIcon icon)
     return SDL_MESSAGEBOX_INFORMATION;
 }
 
-} // namespace
-
-BoxResult PlatformMessageBox(const char* caption, const char* text, BoxIcon icon,
-                             BoxButtons buttons)
+BoxResult ShowOnScreen(const char* caption, const char* text, BoxIcon icon, BoxButtons buttons)
 {
-    if (boxSink)
-        return AnswerOf(boxSink(caption, text, boxSinkUser), buttons);
-    if (batchMode)
-        return PrintBox(caption, text, buttons);
-
     // SDL tries an external dialog program first unless the X11 driver is
     // named; where X11 is there, its own box needs nothing else installed.
     const bool x11 = SDL_getenv("DISPLAY") != nullptr;
@@ -103,14 +91,24 @@ BoxResult PlatformMessageBox(const char* caption, const char* text, BoxIcon icon
     return AnswerOf(answer, buttons);
 }
 
-void PlatformSetBatchMode(bool batch) { batchMode = batch; }
+} // namespace
 
-BoxSink PlatformSetBoxSink(BoxSink sink, void* user, void** previousUser)
+BoxResult MessageBoxes::Show(const char* caption, const char* text, BoxIcon icon,
+                             BoxButtons buttons)
 {
-    BoxSink previous = boxSink;
+    if (sink)
+        return AnswerOf(sink(caption, text, sinkUser), buttons);
+    if (batch)
+        return PrintBox(caption, text, buttons);
+    return ShowOnScreen(caption, text, icon, buttons);
+}
+
+BoxSink MessageBoxes::SetSink(BoxSink newSink, void* user, void** previousUser)
+{
+    BoxSink previous = sink;
     if (previousUser)
-        *previousUser = boxSinkUser;
-    boxSink = sink;
-    boxSinkUser = user;
+        *previousUser = sinkUser;
+    sink = newSink;
+    sinkUser = user;
     return previous;
 }

@@ -14,14 +14,17 @@ namespace {
 // The picture's height at the size everything was laid out for.
 constexpr int BaseHeight = DefaultPictureHeight;
 
-void ShutdownBox(const char* text)
-{
-    PlatformMessageBox("SHUTDOWN ERROR", text, BoxIconInformation, BoxButtonsOk);
-}
-
 } // namespace
 
 GLWindow::~GLWindow() { Destroy(); }
+
+void GLWindow::ShutdownBox(const char* text) const
+{
+    if (boxes)
+        boxes->Show("SHUTDOWN ERROR", text, BoxIconInformation, BoxButtonsOk);
+    else
+        std::fprintf(stderr, "SHUTDOWN ERROR: %s\n", text);
+}
 
 bool GLWindow::Create(const WindowSettings& settings)
 {

@@ -1,9 +1,10 @@
-// The process-wide window and its GL context: created once by the entry
-// point, current on the main thread from Create until Destroy, presenting
+// A run's window and its GL context: created once by whoever starts the run,
+// current on the main thread from Create until Destroy, presenting
 // frames, following the client size, showing the caption.
 // Does not: set projections (GLState does) or pump messages (the run loop does).
 #pragma once
 
+#include "display/PlatformMessageBox.h"
 #include "display/PlatformWindow.h"
 #include "gl/FrameFence.h"
 #include "gl/WindowSettings.h"
@@ -41,6 +42,10 @@ public:
     // scissor), for a client area with bars; call before clearing a frame.
     void ClearBars() const;
 
+    // Where a teardown error ("SHUTDOWN ERROR") is shown: the run's boxes;
+    // stderr while none is given.
+    MessageBoxes* boxes = nullptr;
+
     int width = 0;
     int height = 0;
     int pictureX = 0; // from the client area's lower-left corner
@@ -50,6 +55,7 @@ public:
 
 private:
     void Teardown();
+    void ShutdownBox(const char* text) const;
 
     PlatformContextHandle glContext = nullptr;
     PlatformWindowHandle window = nullptr;

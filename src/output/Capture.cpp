@@ -14,7 +14,6 @@
 #include "show/Presentation.h"
 #include "show/RunContext.h"
 #include "show/RunLoop.h"
-#include "show/ShowError.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -212,7 +211,7 @@ int RunCapture(const CaptureRequest& request)
     // Everything the run shares, gone when it returns: the window and its
     // GL context after the writer.
     RunContext context;
-    PlatformSetBatchMode(true);
+    context.boxes.SetBatchMode(true);
     if (request.headless || !PlatformHasDisplay())
         PlatformUseHeadless();
 
@@ -252,7 +251,7 @@ int RunCapture(const CaptureRequest& request)
         CaptureRun run(demo, context.window, writer.get(), request.fps);
         code = RunApplication(run, context, EndOnEscape, run);
         if (const char* text = RunResultMessage(code))
-            ShowError(text);
+            context.ShowError(text);
         written = run.Written();
         seconds = run.Seconds();
         failed = run.Failed();

@@ -9,7 +9,6 @@
 #include "script/SceneDescription.h"
 #include "show/LoadingScreen.h"
 #include "show/RunContext.h"
-#include "show/ShowError.h"
 #include "sound/VelSounds.h"
 #include "textures/TextureFactory.h"
 
@@ -20,8 +19,8 @@
 
 Demo::Demo(RunContext& context, VelSounds* music, const char* path)
     : window(context.window), clock(context.clock), random(context.random), sounds(music),
-      host(context.window, music, path), textures(MakeGLTextureFactory(ShowError)),
-      scriptPath(path), effectCount(0)
+      host(context.window, music, path, context.ShowErrors()),
+      textures(MakeGLTextureFactory(context.ShowErrors())), scriptPath(path), effectCount(0)
 {
     script.SetHost(&host);
 }

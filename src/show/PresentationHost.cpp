@@ -2,7 +2,6 @@
 #include "show/PresentationHost.h"
 
 #include "gl/GLWindow.h"
-#include "show/ShowError.h"
 #include "sound/VelSounds.h"
 #include "textures/TextureManager.h"
 
@@ -33,7 +32,7 @@ void PresentationHost::ShowPendingError()
         return;
     const std::string text = std::move(pendingError);
     pendingError.clear();
-    ShowError(text.c_str());
+    showError(text.c_str());
 }
 
 void PresentationHost::LoadImage(TextureManager* textures, const char* handle, const char* path,

@@ -7,10 +7,12 @@
 // player or the window.
 #pragma once
 
+#include "platform/ErrorBox.h"
 #include "script/ScriptHost.h"
 
 #include <map>
 #include <string>
+#include <utility>
 
 class GLWindow;
 class VelSounds;
@@ -19,8 +21,10 @@ class PresentationHost final : public ScriptHost {
 public:
     // Without a music player the music is only named (MusicPath).
     // scriptPath names the script in messages, as the user would type it.
-    PresentationHost(GLWindow& window, VelSounds* sounds, const char* scriptPath)
-        : window(window), sounds(sounds), scriptPath(scriptPath)
+    // Errors are shown through showError.
+    PresentationHost(GLWindow& window, VelSounds* sounds, const char* scriptPath,
+                     ErrorBox showError)
+        : window(window), sounds(sounds), scriptPath(scriptPath), showError(std::move(showError))
     {
     }
 
@@ -48,6 +52,7 @@ private:
     GLWindow& window;
     VelSounds* sounds;
     const char* scriptPath;
+    ErrorBox showError;
     std::string pendingError;
     std::string musicPath;
     std::map<std::string, std::string> loadedImages; // handle -> file

@@ -14,7 +14,6 @@
 #include "output/FrameReadback.h"
 #include "show/Demo.h"
 #include "show/Presentation.h"
-#include "show/ShowError.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -54,7 +53,7 @@ void Report(benchmark::State& state, double frames, double cpuSeconds)
 bool Window()
 {
     static const bool made = [] {
-        PlatformSetBatchMode(true);
+        TestContext().boxes.SetBatchMode(true);
         if (TestContext().window.width > 0)
             return true; // another benchmark made it
         WindowSettings settings;

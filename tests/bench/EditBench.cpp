@@ -11,7 +11,6 @@
 #include "scripttools/DryReading.h"
 #include "show/Demo.h"
 #include "show/Presentation.h"
-#include "show/ShowError.h"
 
 #include <algorithm>
 #include <atomic>
@@ -45,7 +44,7 @@ namespace {
 bool Window()
 {
     static const bool made = [] {
-        PlatformSetBatchMode(true);
+        TestContext().boxes.SetBatchMode(true);
         if (TestContext().window.width > 0)
             return true;
         WindowSettings settings;

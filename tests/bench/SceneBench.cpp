@@ -12,7 +12,6 @@
 #include "helpers/TestContext.h"
 #include "script/Script.h"
 #include "script/ScriptHost.h"
-#include "show/ShowError.h"
 #include "textures/Texture.h"
 #include "textures/TextureManager.h"
 
@@ -52,13 +51,14 @@ struct Stage {
 private:
     static Stage* Make()
     {
-        PlatformSetBatchMode(true);
+        TestContext().boxes.SetBatchMode(true);
         WindowSettings settings;
         settings.vsync = false;
         if (TestContext().window.width == 0 && !TestContext().window.Create(settings))
             return nullptr;
         static Stage made;
-        made.registry = std::make_unique<TextureManager>(MakeGLTextureFactory(ShowError));
+        made.registry =
+            std::make_unique<TextureManager>(MakeGLTextureFactory(TestContext().ShowErrors()));
         LoadingHost host;
         auto script = std::make_unique<Script>();
         script->SetHost(&host);

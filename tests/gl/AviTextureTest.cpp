@@ -13,7 +13,7 @@ namespace {
 
 TEST(AviTexture, LoadsTheClipsSizeAndTiming)
 {
-    AviTexture clip(ShowError);
+    AviTexture clip(TestContext().ShowErrors());
     ASSERT_TRUE(clip.Load("data/avi/avi_eyes.avi")) << "run tools/setup.sh";
     EXPECT_EQ(clip.width, 320);
     EXPECT_EQ(clip.height, 240);
@@ -29,7 +29,7 @@ TEST(AviTexture, LoadsTheClipsSizeAndTiming)
 
 TEST(AviTexture, DecodesOncePerFrameReached)
 {
-    AviTexture clip(ShowError);
+    AviTexture clip(TestContext().ShowErrors());
     ASSERT_TRUE(clip.Load("data/avi/avi_face.avi"));
     clip.Bind();
     clip.Bind();
@@ -67,7 +67,7 @@ TEST(AviTexture, ShowsTheFrameItsPositionNamesWhateverWasDecodedAhead)
     // Played by the montage's rule at steps that move one frame, none, or
     // several (a long frame), through both turns, then jumps the rule never
     // makes: every time the texture holds exactly the frame at the position.
-    AviTexture clip(ShowError);
+    AviTexture clip(TestContext().ShowErrors());
     ASSERT_TRUE(clip.Load("data/avi/avi_eyes.avi"));
     PlatformVideoHandle reference;
     VideoInfo info;
@@ -97,7 +97,7 @@ TEST(AviTexture, FrameAfterFollowsThePlayRuleOneFrameOn)
 {
     // What AdvanceClip does over one frame's time, from each frame and
     // direction, turns included.
-    AviTexture clip(ShowError); // not loaded: only the fields matter
+    AviTexture clip(TestContext().ShowErrors()); // not loaded: only the fields matter
     clip.frameCount = 5;
     clip.msPerFrame = 40.0f;
     for (int mode : {ClipPlayForwards, ClipPlayBackwards})
@@ -118,7 +118,7 @@ TEST(AviTexture, FrameAfterFollowsThePlayRuleOneFrameOn)
 TEST(AviTexture, MissingOrBrokenFileShowsTheMessageAndStaysRegistered)
 {
     BoxRecorder boxes;
-    TextureManager registry(MakeGLTextureFactory(ShowError));
+    TextureManager registry(MakeGLTextureFactory(TestContext().ShowErrors()));
     EXPECT_TRUE(registry.LoadTexture("clip", "data/v1.2/missing.avi"));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Failed to open an AVI stream");
@@ -132,7 +132,7 @@ TEST(AviTexture, MissingOrBrokenFileShowsTheMessageAndStaysRegistered)
     std::FILE* file = std::fopen(notVideo.c_str(), "wb");
     std::fputs("RIFF....AVI LIST not really a video", file);
     std::fclose(file);
-    AviTexture broken(ShowError);
+    AviTexture broken(TestContext().ShowErrors());
     EXPECT_FALSE(broken.Load(notVideo.c_str()));
     EXPECT_EQ(boxes.boxes.size(), 2u);
 }

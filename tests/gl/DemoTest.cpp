@@ -8,7 +8,6 @@
 #include "gl/GLWindow.h"
 #include "show/Demo.h"
 #include "show/LoadingScreen.h"
-#include "show/ShowError.h"
 
 #include <cstdio>
 #include <string>

@@ -16,7 +16,6 @@
 #include "show/Keyboard.h"
 #include "show/Presentation.h"
 #include "show/RunLoop.h"
-#include "show/ShowError.h"
 
 #include <SDL.h>
 

@@ -52,7 +52,7 @@ protected:
         return layer;
     }
 
-    TextureManager registry{MakeGLTextureFactory(ShowError)};
+    TextureManager registry{MakeGLTextureFactory(TestContext().ShowErrors())};
 };
 
 class PupilPixelTest : public EffectPixelTest {

@@ -128,7 +128,7 @@ TEST(FastForward, ReachesTheStateAndPictureOfARunFromTheStart)
 // drawing would have.
 TEST(FastForward, UndrawnFramesDrawTheRandomNumbersOfDrawnOnes)
 {
-    TextureManager registry{MakeGLTextureFactory(ShowError)};
+    TextureManager registry{MakeGLTextureFactory(TestContext().ShowErrors())};
     for (int scene = 0; scene < SceneCount; ++scene)
         for (const char* name : DescribeScene(scene).handles)
             registry.CreateColorTexture(name, 50, 50, 50);

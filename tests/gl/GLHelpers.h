@@ -5,7 +5,7 @@
 #pragma once
 
 #include "decoding/PlatformPng.h"
-#include "show/ShowError.h"
+#include "helpers/TestContext.h"
 #include "sound/VelSounds.h"
 
 #include <array>
@@ -45,6 +45,6 @@ inline std::string WriteTwoColourPng(const std::string& name, int width, int hei
 // card); built on first use, as the presentation builds its own.
 inline VelSounds& TestSounds()
 {
-    static VelSounds sounds(ShowError);
+    static VelSounds sounds(TestContext().ShowErrors());
     return sounds;
 }

@@ -6,7 +6,6 @@
 #include "gl/GLState.h"
 #include "gl/GLWindow.h"
 #include "gltextures/PngTexture.h"
-#include "show/ShowError.h"
 #include "textures/TextureManager.h"
 
 namespace {
@@ -159,7 +158,7 @@ TEST_F(GLStateTest, PictureIsUprightTopRedBottomBlue)
 
 TEST_F(GLStateTest, ColourTextureDrawsItsColourAndBrokenPngsDrawUntextured)
 {
-    TextureManager registry(MakeGLTextureFactory(ShowError));
+    TextureManager registry(MakeGLTextureFactory(TestContext().ShowErrors()));
     Texture* red = registry.CreateColorTexture("red", 255, 0, 0);
     EXPECT_EQ(red->width, 2);
     EXPECT_EQ(red->height, 2);
@@ -185,7 +184,7 @@ TEST_F(GLStateTest, ColourTextureDrawsItsColourAndBrokenPngsDrawUntextured)
 TEST(TextureManagerTest, ExtensionsNamesAndReplacement)
 {
     const std::string png = WriteTwoColourPng("pic.png", 8, 8, {1, 2, 3}, {4, 5, 6});
-    TextureManager registry(MakeGLTextureFactory(ShowError));
+    TextureManager registry(MakeGLTextureFactory(TestContext().ShowErrors()));
     EXPECT_TRUE(registry.LoadTexture("logo", png.c_str()));
     Texture* first = registry.Get("logo");
     ASSERT_NE(first, nullptr);

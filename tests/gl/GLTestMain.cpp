@@ -5,7 +5,6 @@
 #include "gl/GLErrorCheck.h"
 #include "gl/GLWindow.h"
 #include "helpers/TestContext.h"
-#include "show/ShowError.h"
 
 #include <cstdio>
 #include <epoxy/gl.h>
@@ -33,7 +32,7 @@ public:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    PlatformSetBatchMode(true);
+    TestContext().boxes.SetBatchMode(true);
     WindowSettings settings;
     if (!TestContext().window.Create(settings)) {
         std::fprintf(stderr, "gl_tests: no window with a GL context (run under xvfb-run)\n");

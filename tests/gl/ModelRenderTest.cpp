@@ -43,7 +43,7 @@ protected:
         glPopMatrix();
     }
 
-    TextureManager registry{MakeGLTextureFactory(ShowError)};
+    TextureManager registry{MakeGLTextureFactory(TestContext().ShowErrors())};
     Model3DS model;
 };
 

@@ -52,7 +52,7 @@ protected:
         return value;
     }
 
-    TextureManager registry{MakeGLTextureFactory(ShowError)};
+    TextureManager registry{MakeGLTextureFactory(TestContext().ShowErrors())};
     std::unique_ptr<PostProcessEffect> pass;
 };
 
@@ -119,7 +119,7 @@ TEST(CgShader, AFailedProgramLeavesTheLastBoundInUse)
     EXPECT_EQ(shader.GetParameter(-1, "phase").program, 0u);
     CgShader::SetParameter(shader.GetParameter(5, "phase"), 1.0f); // goes nowhere
 
-    TextureManager registry{MakeGLTextureFactory(ShowError)};
+    TextureManager registry{MakeGLTextureFactory(TestContext().ShowErrors())};
     Texture* grey = registry.CreateColorTexture("grey", 40, 80, 120);
     glViewport(0, 0, TestContext().window.width, TestContext().window.height);
     glLoadIdentity();
@@ -141,7 +141,7 @@ TEST(CgShader, AFailedProgramLeavesTheLastBoundInUse)
 
 TEST(MoleculeRender, DrawsTheModelAndLeavesTheStateThePartsExpect)
 {
-    TextureManager registry{MakeGLTextureFactory(ShowError)};
+    TextureManager registry{MakeGLTextureFactory(TestContext().ShowErrors())};
     registry.LoadTexture("metal", "data/png/metal.png");
     auto molecule = std::make_unique<MoleculeEffect>();
     molecule->random = &TestContext().random;

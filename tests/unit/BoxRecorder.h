@@ -1,7 +1,9 @@
-// Collects every message box shown while it lives, instead of showing it.
+// Collects every message box a run's boxes show while it lives (the test
+// context's unless told), instead of showing it.
 #pragma once
 
 #include "display/PlatformMessageBox.h"
+#include "helpers/TestContext.h"
 
 #include <string>
 #include <vector>
@@ -13,8 +15,11 @@ public:
         std::string text;
     };
 
-    BoxRecorder() { previous = PlatformSetBoxSink(&Record, this, &previousUser); }
-    ~BoxRecorder() { PlatformSetBoxSink(previous, previousUser); }
+    explicit BoxRecorder(MessageBoxes& watched = TestContext().boxes) : watching(watched)
+    {
+        previous = watching.SetSink(&Record, this, &previousUser);
+    }
+    ~BoxRecorder() { watching.SetSink(previous, previousUser); }
     BoxRecorder(const BoxRecorder&) = delete;
     BoxRecorder& operator=(const BoxRecorder&) = delete;
 
@@ -27,6 +32,7 @@ private:
         return BoxResultOk;
     }
 
+    MessageBoxes& watching;
     BoxSink previous = nullptr;
     void* previousUser = nullptr;
 };

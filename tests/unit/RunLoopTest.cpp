@@ -3,7 +3,6 @@
 
 #include "gl/GLWindow.h"
 #include "show/Keyboard.h"
-#include "show/ShowError.h"
 
 #include <gtest/gtest.h>
 

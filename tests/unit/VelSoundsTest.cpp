@@ -1,6 +1,6 @@
 #include "BoxRecorder.h"
 
-#include "show/ShowError.h"
+#include "helpers/TestContext.h"
 #include "sound/VelSounds.h"
 
 #include <cstdio>
@@ -24,7 +24,7 @@ std::string WriteFile(const char* name, const char* contents)
 TEST(VelSounds, ALoadFreesTheMusicItReplaces)
 {
     BoxRecorder recorder;
-    VelSounds sounds(ShowError);
+    VelSounds sounds(TestContext().ShowErrors());
     for (int i = 0; i < 300; ++i)
         ASSERT_TRUE(sounds.LoadStream("data/music/starter.ogg")) << "load " << i;
     EXPECT_TRUE(recorder.boxes.empty());
@@ -33,7 +33,7 @@ TEST(VelSounds, ALoadFreesTheMusicItReplaces)
 TEST(VelSounds, MissingFileShowsTheFileOpenText)
 {
     BoxRecorder recorder;
-    VelSounds sounds(ShowError);
+    VelSounds sounds(TestContext().ShowErrors());
     EXPECT_FALSE(sounds.LoadStream("no/such/music.ogg"));
     EXPECT_EQ(sounds.Stream(), 0u);
     ASSERT_EQ(recorder.boxes.size(), 1u);
@@ -46,7 +46,7 @@ TEST(VelSounds, FileThatIsNotAudioShowsTheFormatText)
 {
     BoxRecorder recorder;
     const std::string path = WriteFile("not_music.ogg", "this is plain text, not a sound");
-    VelSounds sounds(ShowError);
+    VelSounds sounds(TestContext().ShowErrors());
     EXPECT_FALSE(sounds.LoadStream(path.c_str()));
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].text,
@@ -56,7 +56,7 @@ TEST(VelSounds, FileThatIsNotAudioShowsTheFormatText)
 TEST(VelSounds, NoMusicPlaysAndSeeksSilentlyWithoutABox)
 {
     BoxRecorder recorder;
-    VelSounds sounds(ShowError);
+    VelSounds sounds(TestContext().ShowErrors());
     sounds.Play();
     sounds.Seek(90000);
     EXPECT_TRUE(recorder.boxes.empty());
