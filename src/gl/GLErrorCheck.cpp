@@ -6,24 +6,21 @@
 
 namespace {
 
-GLErrorSink sink = nullptr;
-void* sinkUser = nullptr;
-
 // The six error codes of GL 1.1 are 0x0500 to 0x0505; one bit each.
 unsigned ErrorBit(unsigned code)
 {
     return code >= 0x0500 && code <= 0x0505 ? 1u << (code - 0x0500) : 1u << 6;
 }
 
-void Report(const char* message)
+} // namespace
+
+void GLErrorCheck::Report(const char* message) const
 {
     if (sink)
         sink(message, sinkUser);
     else
         std::fprintf(stderr, "demo: %s\n", message);
 }
-
-} // namespace
 
 GLCheckMode DefaultGLCheckMode()
 {
@@ -52,16 +49,6 @@ const char* GLErrorName(unsigned code)
     default:
         return "unknown GL error";
     }
-}
-
-GLErrorSink GLErrorCheck::SetSink(GLErrorSink newSink, void* user, void** previousUser)
-{
-    const GLErrorSink previous = sink;
-    if (previousUser)
-        *previousUser = sinkUser;
-    sink = newSink;
-    sinkUser = user;
-    return previous;
 }
 
 void GLErrorCheck::AfterScene(int scene)

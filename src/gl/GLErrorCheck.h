@@ -4,7 +4,8 @@
 //   the scene that raised it, every time it happens;
 // - each frame (release builds): one check per frame at most, and a given
 //   error code is reported once for the whole run, not once per frame.
-// Reports go to stderr unless a sink is installed (the GL tests fail on one).
+// Reports go to stderr unless the check is given a sink (the run's, which the
+// GL tests fail on).
 // Does not: stop the run on an error, or make GL calls besides glGetError.
 #pragma once
 
@@ -18,7 +19,12 @@ using GLErrorSink = void (*)(const char* message, void* user);
 
 class GLErrorCheck {
 public:
-    explicit GLErrorCheck(GLCheckMode mode = DefaultGLCheckMode()) : mode(mode) {}
+    // A null sink reports on stderr.
+    explicit GLErrorCheck(GLCheckMode mode = DefaultGLCheckMode(), GLErrorSink sink = nullptr,
+                          void* sinkUser = nullptr)
+        : mode(mode), sink(sink), sinkUser(sinkUser)
+    {
+    }
 
     // After scene's Render; checks only in GLCheckEachScene mode.
     void AfterScene(int scene);
@@ -27,13 +33,13 @@ public:
 
     int ErrorsSeen() const { return errorsSeen; }
 
-    // Pass a null sink to report on stderr again. Returns the sink installed before.
-    static GLErrorSink SetSink(GLErrorSink sink, void* user, void** previousUser = nullptr);
-
 private:
     void Drain(const char* where);
+    void Report(const char* message) const;
 
     GLCheckMode mode;
+    GLErrorSink sink;
+    void* sinkUser;
     int errorsSeen = 0;
     unsigned reportedOnce = 0; // bit per error code already reported (frame mode)
 };

@@ -20,7 +20,9 @@
 Demo::Demo(RunContext& context, VelSounds* music, const char* path)
     : window(context.window), clock(context.clock), random(context.random), sounds(music),
       host(context.window, music, path, context.ShowErrors()),
-      textures(MakeGLTextureFactory(context.ShowErrors())), scriptPath(path), effectCount(0)
+      textures(MakeGLTextureFactory(context.ShowErrors())),
+      glErrors(DefaultGLCheckMode(), context.glErrorSink, context.glErrorSinkUser),
+      scriptPath(path), effectCount(0)
 {
     script.SetHost(&host);
 }

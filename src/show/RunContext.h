@@ -11,6 +11,7 @@
 
 #include "display/PlatformMessageBox.h"
 #include "effects/Random.h"
+#include "gl/GLErrorCheck.h"
 #include "gl/GLWindow.h"
 #include "platform/ErrorBox.h"
 #include "show/FrameClock.h"
@@ -36,4 +37,7 @@ struct RunContext {
     FrameClock clock;
     // The one generator of the run: the demo hands it to every effect.
     RandomGenerator random;
+    // Where the run's GL errors are reported; none: stderr.
+    GLErrorSink glErrorSink = nullptr;
+    void* glErrorSinkUser = nullptr;
 };

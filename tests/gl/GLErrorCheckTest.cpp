@@ -17,8 +17,20 @@ namespace {
 // Collects the check's reports instead of failing the test on them.
 class ReportCatcher {
 public:
-    ReportCatcher() { previous = GLErrorCheck::SetSink(&Catch, this, &previousUser); }
-    ~ReportCatcher() { GLErrorCheck::SetSink(previous, previousUser); }
+    // For the demos built while it lives.
+    ReportCatcher()
+    {
+        RunContext& context = TestContext();
+        previous = context.glErrorSink;
+        previousUser = context.glErrorSinkUser;
+        context.glErrorSink = &Catch;
+        context.glErrorSinkUser = this;
+    }
+    ~ReportCatcher()
+    {
+        TestContext().glErrorSink = previous;
+        TestContext().glErrorSinkUser = previousUser;
+    }
     ReportCatcher(const ReportCatcher&) = delete;
     ReportCatcher& operator=(const ReportCatcher&) = delete;
 
@@ -84,7 +96,7 @@ TEST(GLErrorCheck, TheDemoNamesTheSceneThatRaisedTheError)
 TEST(GLErrorCheck, EachFrameModeReportsAKindOfErrorOnce)
 {
     ReportCatcher catcher;
-    GLErrorCheck check(GLCheckEachFrame);
+    GLErrorCheck check(GLCheckEachFrame, TestContext().glErrorSink, TestContext().glErrorSinkUser);
     for (int frame = 0; frame < 5; ++frame) {
         glEnable(0x1234);
         check.AfterScene(3); // not looked at in this mode
@@ -102,7 +114,7 @@ TEST(GLErrorCheck, EachFrameModeReportsAKindOfErrorOnce)
 TEST(GLErrorCheck, EachSceneModeReportsEveryTime)
 {
     ReportCatcher catcher;
-    GLErrorCheck check(GLCheckEachScene);
+    GLErrorCheck check(GLCheckEachScene, TestContext().glErrorSink, TestContext().glErrorSinkUser);
     for (int scene = 0; scene < 3; ++scene) {
         glEnable(0x1234);
         check.AfterScene(scene);

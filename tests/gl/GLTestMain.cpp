@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gl_tests: no window with a GL context (run under xvfb-run)\n");
         return 1;
     }
-    GLErrorCheck::SetSink(&FailOnReport, nullptr);
+    TestContext().glErrorSink = &FailOnReport;
     auto* listener = new GLErrorListener; // gtest owns its listeners
     ::testing::UnitTest::GetInstance()->listeners().Append(listener);
     const int result = RUN_ALL_TESTS();
