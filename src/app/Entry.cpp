@@ -78,6 +78,7 @@ int RunDemo(const Options& options)
     // Everything the run shares, gone when it returns: the window and its
     // GL context last.
     RunContext context;
+    context.project = ProjectFolder(options.projectFolder);
     // Off-screen runs have nobody to ask and nothing to show a box on.
     if (options.headless)
         PlatformUseHeadless();

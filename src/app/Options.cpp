@@ -459,6 +459,7 @@ TraceRequest TraceRequestOf(const Options& options)
 {
     TraceRequest request;
     request.scriptPath = options.scriptPath;
+    request.project = ProjectFolder(options.projectFolder);
     request.dt = options.traceDt;
     request.frameLimit = options.traceFrameLimit;
     request.frames = options.traceFrames;
@@ -475,6 +476,7 @@ CaptureRequest CaptureRequestOf(const Options& options)
     request.start = options.start;
     request.end = options.end;
     request.scriptPath = options.scriptPath;
+    request.project = ProjectFolder(options.projectFolder);
     request.width = options.width;
     request.height = options.height;
     return request;

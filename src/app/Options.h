@@ -43,6 +43,7 @@ struct Options {
     bool trace = false;
     std::string timelineImage;                  // PNG picture of the script to draw; empty: none
     std::string scriptPath = DefaultScriptPath; // the project's script (main fills it)
+    std::string projectFolder;                  // where its files are ("": here; main fills it)
     std::vector<unsigned> traceDt = TraceRequest().dt; // the last entry repeats
     bool traceFrameLimit = false;
     unsigned long traceFrames = 0;

@@ -1,7 +1,6 @@
 // Setting the run's project.
 #include "app/ProjectSetup.h"
 
-#include "platform/PlatformProject.h"
 #include "project/ProjectLocation.h"
 
 bool UseProject(Options& options, std::string& error, std::string& note)
@@ -11,7 +10,7 @@ bool UseProject(Options& options, std::string& error, std::string& note)
         error = choice.error;
         return false;
     }
-    SetProjectFolder(choice.folder);
+    options.projectFolder = choice.folder;
     options.scriptPath = choice.scriptPath;
     if (choice.bundled)
         note = "no project here or in a folder above: using the presentation that comes "

@@ -9,7 +9,8 @@
 
 // Chooses the project options.project names (or the one found from the
 // current folder, or the one that comes with the program), makes it the
-// folder files are read from, and puts its script in options.scriptPath.
+// folder files are read from (options.projectFolder), and puts its script in
+// options.scriptPath.
 // False, with the reason in error, when there is no project to play; note
 // says, in a line, when the one that comes with the program is used.
 bool UseProject(Options& options, std::string& error, std::string& note);

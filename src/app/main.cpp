@@ -4,6 +4,7 @@
 #include "app/ProjectSetup.h"
 #include "display/PlatformWindow.h"
 #include "output/Capture.h"
+#include "platform/PlatformProject.h"
 #include "project/NewProject.h"
 #include "project/ProjectLocation.h"
 #include "scripttools/RunRange.h"
@@ -38,9 +39,11 @@ int main(int argc, char** argv)
     if (!note.empty())
         std::fprintf(stderr, "demo: %s\n", note.c_str());
     if (!options.timelineImage.empty())
-        return RunTimelineImage(options.timelineImage, options.scriptPath, stderr);
+        return RunTimelineImage(options.timelineImage, options.scriptPath, stderr,
+                                ProjectFolder(options.projectFolder));
     if (options.check)
-        return RunCheck(options.scriptPath.c_str(), stderr, options.strict);
+        return RunCheck(options.scriptPath.c_str(), stderr, options.strict,
+                        ProjectFolder(options.projectFolder));
     if (options.trace)
         return RunTrace(TraceRequestOf(options), stdout, stderr);
     // A range that holds no frame is refused before a window opens or a
@@ -54,7 +57,8 @@ int main(int argc, char** argv)
     }
     // A video made of a project with problems would show them (a scene
     // without its picture, a clip that does not open) in every copy.
-    if (!options.capture.empty() && RunCheckProblems(options.scriptPath.c_str(), stderr) != 0) {
+    if (!options.capture.empty() && RunCheckProblems(options.scriptPath.c_str(), stderr,
+                                                     ProjectFolder(options.projectFolder)) != 0) {
         std::fprintf(stderr, "demo: no capture of a project with problems (above): mend them, "
                              "or see demo --check\n");
         return 1;

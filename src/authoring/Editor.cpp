@@ -37,7 +37,7 @@ int Editor::Init()
         std::fprintf(stderr, "demo: cannot watch %s; press R to read it again\n",
                      demo.ScriptPath());
     std::string unused;
-    if (ReadScriptDry(demo.ScriptPath(), unused, &source))
+    if (ReadScriptDry(demo.ScriptPath(), demo.Project(), unused, &source))
         ReadTimelineMusic(source, nullptr);
     PlatformOverlayStart();
     window.SetOverlayHook(&Editor::OverlayHook, this);
@@ -56,7 +56,8 @@ bool Editor::Reload()
 {
     // A script with problems leaves everything as it is.
     TimelineSource read;
-    const bool ok = ReadScriptDry(demo.ScriptPath(), problems, &read) && demo.Reload(problems);
+    const bool ok =
+        ReadScriptDry(demo.ScriptPath(), demo.Project(), problems, &read) && demo.Reload(problems);
     if (ok) {
         ReadTimelineMusic(read, &source);
         source = std::move(read);

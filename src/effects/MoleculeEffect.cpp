@@ -3,8 +3,8 @@
 
 #include "effects/Random.h"
 #include "effects/TextureLookup.h"
-#include "platform/PlatformProject.h"
 #include "textures/Texture.h"
+#include "textures/TextureManager.h"
 
 #include <cstdio>
 #include <epoxy/gl.h>
@@ -23,10 +23,12 @@ int MoleculeEffect::Init()
     model.Load(modelPath, textures);
     model.UploadBuffers();
     if (model.objectCount == 0) // drawn as nothing; the user should know why
-        std::fprintf(stderr, "%s: no model could be read from it\n", InProject(modelPath).c_str());
+        std::fprintf(stderr, "%s: no model could be read from it\n",
+                     textures->Project().In(modelPath).c_str());
     else if (const std::string partial = model.PartialReadText(); !partial.empty())
         // Drawn as far as it could be read.
-        std::fprintf(stderr, "%s: %s\n", InProject(modelPath).c_str(), partial.c_str());
+        std::fprintf(stderr, "%s: %s\n", textures->Project().In(modelPath).c_str(),
+                     partial.c_str());
     model.useNormals = true;
     Restart();
     model.useMaterials = 0; // the metal bound before drawing stays on the whole model

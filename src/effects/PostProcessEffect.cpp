@@ -1,5 +1,6 @@
 // The post-processing pass.
 #include "effects/PostProcessEffect.h"
+#include "textures/TextureManager.h"
 
 #include "effects/Random.h"
 #include "effects/TextureLookup.h"
@@ -24,7 +25,8 @@ int PostProcessEffect::Init()
     // before it stays in use.
     const EntryList<const char*> programFiles = DescribeScene(ScenePostProcess).files;
     for (int k = 0; k < ProgramCount; ++k)
-        programIndex[k] = shader.LoadProgram(programFiles[k], fragmentProfile);
+        programIndex[k] =
+            shader.LoadProgram(textures->Project().In(programFiles[k]).c_str(), fragmentProfile);
     for (int k = 0; k < ProgramCount; ++k) {
         phaseParams[k] = shader.GetParameter(programIndex[k], "phase");
         CgShader::SetParameter(phaseParams[k], 0.0f);

@@ -2,7 +2,6 @@
 #include "gl/CgShader.h"
 
 #include "display/PlatformShader.h"
-#include "platform/PlatformProject.h"
 
 #include <cstdio>
 
@@ -26,10 +25,9 @@ int CgShader::LoadProgram(const char* path, int profileIndex)
         return -1;
     std::string log;
     const int profile = IsProfile(profileIndex) ? profiles[profileIndex] : 0;
-    const std::string file = InProject(path);
-    const unsigned program = PlatformLoadFragmentProgram(file.c_str(), profile, log);
+    const unsigned program = PlatformLoadFragmentProgram(path, profile, log);
     if (program == 0) {
-        std::fprintf(stderr, "%s: %s\n", file.c_str(), log.c_str());
+        std::fprintf(stderr, "%s: %s\n", path, log.c_str());
         return -1;
     }
     programs[numPrograms] = program;

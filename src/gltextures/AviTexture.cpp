@@ -2,7 +2,6 @@
 #include "gltextures/AviTexture.h"
 
 #include "decoding/PlatformVideo.h"
-#include "platform/PlatformProject.h"
 
 #include <cstdio>
 #include <epoxy/gl.h>
@@ -20,7 +19,7 @@ AviTexture::~AviTexture()
 bool AviTexture::Load(const char* given)
 {
     Release();
-    file = InProject(given);
+    file = given;
     shortTold = false;
     const char* path = file.c_str();
     VideoInfo info;

@@ -2,7 +2,6 @@
 #include "gltextures/PngTexture.h"
 
 #include "decoding/PlatformPng.h"
-#include "platform/PlatformProject.h"
 
 #include <cstdio>
 #include <epoxy/gl.h>
@@ -14,10 +13,8 @@ PngTexture::~PngTexture()
         glDeleteTextures(1, &name);
 }
 
-bool PngTexture::Load(const char* given)
+bool PngTexture::Load(const char* path)
 {
-    const std::string file = InProject(given);
-    const char* path = file.c_str();
     PngImage image;
     if (!PlatformReadPng(path, image)) {
         // It draws untextured, with no box: this line says which file and why.

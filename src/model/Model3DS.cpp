@@ -70,7 +70,8 @@ void Model3DS::Load(const char* path, TextureManager* registry)
     std::vector<unsigned char> bytes;
     // The materials' pictures are named relative to the model's folder in the
     // project; the registry finds them in the project itself.
-    if (!ReadFile(InProject(file.c_str()).c_str(), bytes))
+    const std::string opened = registry ? registry->Project().In(file.c_str()) : file;
+    if (!ReadFile(opened.c_str(), bytes))
         return;
     Parse(bytes.data(), bytes.size());
 }

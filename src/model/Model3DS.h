@@ -66,6 +66,8 @@ public:
     Model3DS& operator=(const Model3DS&) = delete;
 
     // A file that cannot be opened leaves the model empty. Load once per model.
+    // path is in the registry's project (its map pictures too); without a
+    // registry, it is the file to open.
     void Load(const char* path, TextureManager* registry);
     // The same from bytes in memory; texture maps are looked for in
     // `modelDirectory` (which ends with its separator, or is empty).

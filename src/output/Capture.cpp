@@ -101,7 +101,7 @@ public:
             static_cast<unsigned>((samples * 1000 + AudioRate - 1) / AudioRate);
         if (music.empty())
             audio.assign(static_cast<size_t>(samples) * AudioChannels, 0);
-        else if (!PlatformDecodeAudio(InProject(music.c_str()).c_str(), firstTime, lengthMs,
+        else if (!PlatformDecodeAudio(demo.Project().In(music.c_str()).c_str(), firstTime, lengthMs,
                                       AudioRate, AudioChannels, audio, error))
             std::fprintf(stderr, "demo: %s; the video gets silence instead\n", error.c_str());
         audio.resize(static_cast<size_t>(samples) * AudioChannels, 0);
@@ -211,6 +211,7 @@ int RunCapture(const CaptureRequest& request)
     // Everything the run shares, gone when it returns: the window and its
     // GL context after the writer.
     RunContext context;
+    context.project = request.project;
     context.boxes.SetBatchMode(true);
     if (request.headless || !PlatformHasDisplay())
         PlatformUseHeadless();

@@ -7,6 +7,8 @@
 // Does not: read the command line (the caller fills the request).
 #pragma once
 
+#include "platform/PlatformProject.h"
+
 #include "encoding/PlatformVideoWriter.h"
 #include "platform/MediaDefaults.h"
 #include "script/ScriptPath.h"
@@ -24,6 +26,7 @@ struct CaptureRequest {
     std::string start;     // "=ms" or "#bar.beat"; empty: the timeline's start
     std::string end;       // empty: the script's end
     std::string scriptPath = DefaultScriptPath;
+    ProjectFolder project;           // where the script's files are
     int width = DefaultPictureWidth; // even sides: the video stores colour at half size
     int height = DefaultPictureHeight;
 };

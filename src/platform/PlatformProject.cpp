@@ -4,29 +4,16 @@
 #include <climits>
 #include <unistd.h>
 
-namespace {
-
-std::string& Folder()
+ProjectFolder::ProjectFolder(const std::string& given) : folder(given)
 {
-    static std::string folder;
-    return folder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder == ".")
+        folder.clear();
 }
 
-} // namespace
-
-void SetProjectFolder(const std::string& folder)
+std::string ProjectFolder::In(const char* path) const
 {
-    std::string cleaned = folder;
-    while (cleaned.size() > 1 && cleaned.back() == '/')
-        cleaned.pop_back();
-    Folder() = cleaned == "." ? std::string() : cleaned;
-}
-
-const std::string& ProjectFolder() { return Folder(); }
-
-std::string InProject(const char* path)
-{
-    const std::string& folder = Folder();
     if (folder.empty() || !path || path[0] == '/')
         return path ? path : "";
     return folder == "/" ? "/" + std::string(path) : folder + "/" + path;

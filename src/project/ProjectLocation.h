@@ -7,7 +7,7 @@
 // is read with the project found from where the user stands. Only with
 // nothing typed and no project found does the presentation that comes with
 // the program play.
-// Does not: set the project folder (the caller does, with SetProjectFolder)
+// Does not: hand the project folder to what reads files (the caller does)
 // or read the script.
 #pragma once
 

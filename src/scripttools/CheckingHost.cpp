@@ -18,6 +18,7 @@
 #include <charconv>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,8 +39,8 @@ bool KnownMusic(std::string extension)
 } // namespace
 
 CheckingHost::CheckingHost(const char* path, const Script& owner, std::FILE* stream,
-                           const FileProbe& probe)
-    : scriptPath(path), script(owner), out(stream), files(probe)
+                           const FileProbe& probe, ProjectFolder folder)
+    : scriptPath(path), script(owner), out(stream), files(probe), project(std::move(folder))
 {
 }
 
@@ -129,7 +130,7 @@ void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* na
     std::string_view extension = PictureExtension(name);
     if (extension == "png" || extension == "avi")
         handles.push_back(handle);
-    const std::string file = InProject(name);
+    const std::string file = project.In(name);
     const char* path = file.c_str();
     // A file of the other kind plays as what it is.
     const FileKind named = extension == "png" ? FileKindPng : FileKindAvi;
@@ -163,7 +164,7 @@ void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* na
 
 void CheckingHost::LoadMusic(const char* name, const LinePlace& place)
 {
-    musicPath = InProject(name);
+    musicPath = project.In(name);
     musicLine = place.number;
     musicLineText = place.text;
     const char* path = musicPath.c_str();
@@ -195,7 +196,7 @@ void CheckingHost::CheckSceneNeeds()
                 ++problems;
             }
     const auto need = [this](const char* path, const std::string& who) {
-        const std::string file = InProject(path);
+        const std::string file = project.In(path);
         if (files.Readable(file.c_str()))
             return;
         std::fprintf(out, "%s:0: Cannot open %s, which %s\n", scriptPath.c_str(), file.c_str(),
@@ -213,13 +214,13 @@ void CheckingHost::CheckSceneNeeds()
     }
     // A model read only in part is drawn as far as it was read.
     const char* const modelPath = DescribeScene(SceneMolecule).files[ModelFile];
-    if (files.Readable(InProject(modelPath).c_str())) {
+    if (files.Readable(project.In(modelPath).c_str())) {
         auto model = std::make_unique<Model3DS>();
-        model->Load(modelPath, nullptr);
+        model->Load(project.In(modelPath).c_str(), nullptr);
         const std::string partial = model->PartialReadText();
         if (!partial.empty())
-            Report({"model file ", InProject(modelPath).c_str(), ": ", partial.c_str()}, 0, nullptr,
-                   ReportWarning);
+            Report({"model file ", project.In(modelPath).c_str(), ": ", partial.c_str()}, 0,
+                   nullptr, ReportWarning);
     }
     // Readable but short: the run plays on in silence. A warning, not a problem.
     const std::string early =

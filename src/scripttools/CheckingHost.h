@@ -8,6 +8,7 @@
 // SCRIPT:LINE: warning: MESSAGE and counted apart from the problems.
 #pragma once
 
+#include "platform/PlatformProject.h"
 #include "script/ScriptHost.h"
 #include "scripttools/FileProbe.h"
 
@@ -20,9 +21,10 @@ class Script;
 
 class CheckingHost final : public ScriptHost {
 public:
-    // files is borrowed and must outlive the host.
+    // files is borrowed and must outlive the host; the script's files are
+    // read from project.
     CheckingHost(const char* scriptPath, const Script& script, std::FILE* out,
-                 const FileProbe& files = DiskFileProbe());
+                 const FileProbe& files = DiskFileProbe(), ProjectFolder project = ProjectFolder());
 
     void LineError(const char* message, int lineNumber, const char* line) override;
     void LineWarning(const char* message, int lineNumber, const char* line) override;
@@ -72,6 +74,7 @@ private:
     const Script& script;
     std::FILE* out;
     const FileProbe& files;
+    ProjectFolder project;
     int problems = 0;
     int warnings = 0;
     char title[TitleCapacity] = "Demo";

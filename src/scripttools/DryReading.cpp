@@ -9,12 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
-bool ReadScriptDry(const char* path, std::string& problems)
-{
-    return ReadScriptDry(path, problems, nullptr);
-}
-
-bool ReadScriptDry(const char* path, std::string& problems, TimelineSource* source)
+bool ReadScriptDry(const char* path, const ProjectFolder& project, std::string& problems,
+                   TimelineSource* source)
 {
     problems.clear();
     char* text = nullptr;
@@ -23,7 +19,7 @@ bool ReadScriptDry(const char* path, std::string& problems, TimelineSource* sour
     auto candidate = std::make_unique<Script>();
     bool ok = false;
     if (out) {
-        CheckingHost checker(path, *candidate, out);
+        CheckingHost checker(path, *candidate, out, DiskFileProbe(), project);
         candidate->ReportWarnings(true);
         candidate->SetHost(&checker);
         ok = candidate->Load(path, nullptr) && checker.Problems() == 0;

@@ -4,13 +4,15 @@
 // Does not: decode pictures, clips or music, or touch a registry.
 #pragma once
 
+#include "platform/PlatformProject.h"
+
 #include <string>
 
 struct TimelineSource;
 
-// True when the script reads without a problem; otherwise false, with its
-// problems as FILE:LINE: MESSAGE lines in problems.
-bool ReadScriptDry(const char* path, std::string& problems);
-// The same reading; a sound script also fills source's script path, music
-// path, timeline and slot lines (not its music: ReadTimelineMusic does that).
-bool ReadScriptDry(const char* path, std::string& problems, TimelineSource* source);
+// True when the script, its files read from project, reads without a
+// problem; otherwise false, with its problems as FILE:LINE: MESSAGE lines in
+// problems. A sound script also fills source's script path, music path,
+// timeline and slot lines (not its music: ReadTimelineMusic does that).
+bool ReadScriptDry(const char* path, const ProjectFolder& project, std::string& problems,
+                   TimelineSource* source = nullptr);

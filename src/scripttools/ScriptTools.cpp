@@ -95,10 +95,11 @@ std::vector<int> AllScenes()
 
 namespace {
 
-int Check(const char* scriptPath, std::FILE* err, bool strict, bool warnings)
+int Check(const char* scriptPath, std::FILE* err, bool strict, bool warnings,
+          const ProjectFolder& project)
 {
     auto script = std::make_unique<Script>();
-    CheckingHost host(scriptPath, *script, err);
+    CheckingHost host(scriptPath, *script, err, DiskFileProbe(), project);
     host.DecodeAssets(true);
     host.ReportWarnings(warnings);
     script->ReportWarnings(warnings);
@@ -114,20 +115,20 @@ int Check(const char* scriptPath, std::FILE* err, bool strict, bool warnings)
 
 } // namespace
 
-int RunCheck(const char* scriptPath, std::FILE* err, bool strict)
+int RunCheck(const char* scriptPath, std::FILE* err, bool strict, const ProjectFolder& project)
 {
-    return Check(scriptPath, err, strict, true);
+    return Check(scriptPath, err, strict, true, project);
 }
 
-int RunCheckProblems(const char* scriptPath, std::FILE* err)
+int RunCheckProblems(const char* scriptPath, std::FILE* err, const ProjectFolder& project)
 {
-    return Check(scriptPath, err, false, false);
+    return Check(scriptPath, err, false, false, project);
 }
 
 int RunTrace(const TraceRequest& request, std::FILE* out, std::FILE* err)
 {
     auto script = std::make_unique<Script>();
-    CheckingHost host(request.scriptPath.c_str(), *script, err);
+    CheckingHost host(request.scriptPath.c_str(), *script, err, DiskFileProbe(), request.project);
     if (!LoadChecked(*script, host, request.scriptPath.c_str(), err))
         return 1;
     std::vector<int> scenes = request.scenes;

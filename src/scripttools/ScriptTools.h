@@ -2,6 +2,7 @@
 // Does not: open a window or a sound device, or decode anything for --trace.
 #pragma once
 
+#include "platform/PlatformProject.h"
 #include "script/ScriptPath.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@ std::vector<int> AllScenes();
 // frames at most, and which scenes' blocks each line shows.
 struct TraceRequest {
     std::string scriptPath = DefaultScriptPath;
+    ProjectFolder project; // where the script's files are
     std::vector<unsigned> dt{16};
     bool frameLimit = false;
     unsigned long frames = 0;
@@ -22,9 +24,12 @@ struct TraceRequest {
 };
 
 // Problems go to err as SCRIPT:LINE: MESSAGE; the trace's lines go to out.
-// strict: a warning fails the check as a problem does.
-int RunCheck(const char* scriptPath, std::FILE* err, bool strict = false);
+// strict: a warning fails the check as a problem does. The script's files
+// are read from project.
+int RunCheck(const char* scriptPath, std::FILE* err, bool strict = false,
+             const ProjectFolder& project = ProjectFolder());
 // The check a capture makes before it starts: the problems alone, printed as
 // --check prints them; 0 when there is none.
-int RunCheckProblems(const char* scriptPath, std::FILE* err);
+int RunCheckProblems(const char* scriptPath, std::FILE* err,
+                     const ProjectFolder& project = ProjectFolder());
 int RunTrace(const TraceRequest& request, std::FILE* out, std::FILE* err);

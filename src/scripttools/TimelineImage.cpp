@@ -35,10 +35,11 @@ bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes,
 
 } // namespace
 
-int RunTimelineImage(const std::string& imagePath, const std::string& scriptPath, std::FILE* err)
+int RunTimelineImage(const std::string& imagePath, const std::string& scriptPath, std::FILE* err,
+                     const ProjectFolder& project)
 {
     auto script = std::make_unique<Script>();
-    CheckingHost host(scriptPath.c_str(), *script, err);
+    CheckingHost host(scriptPath.c_str(), *script, err, DiskFileProbe(), project);
     script->SetHost(&host);
     if (!script->Load(scriptPath.c_str(), nullptr)) {
         if (host.Problems() == 0)

@@ -6,6 +6,8 @@
 // the script.
 #pragma once
 
+#include "platform/PlatformProject.h"
+
 #include <cstdio>
 #include <string>
 
@@ -15,4 +17,5 @@
 // decoded is a flat line and a note). The music's sections come from the
 // file MusicSectionsPath names. Returns the exit status: 0, or 1 with one
 // line on err when the script does not load or the picture cannot be written.
-int RunTimelineImage(const std::string& imagePath, const std::string& scriptPath, std::FILE* err);
+int RunTimelineImage(const std::string& imagePath, const std::string& scriptPath, std::FILE* err,
+                     const ProjectFolder& project = ProjectFolder());

@@ -19,8 +19,8 @@
 
 Demo::Demo(RunContext& context, VelSounds* music, const char* path)
     : window(context.window), clock(context.clock), random(context.random), sounds(music),
-      host(context.window, music, path, context.ShowErrors()),
-      textures(MakeGLTextureFactory(context.ShowErrors())),
+      project(context.project), host(context.window, music, path, context.ShowErrors(), project),
+      textures(MakeGLTextureFactory(context.ShowErrors()), project),
       glErrors(DefaultGLCheckMode(), context.glErrorSink, context.glErrorSinkUser),
       scriptPath(path), effectCount(0)
 {
@@ -42,7 +42,7 @@ int Demo::Init()
 {
     LoadingScreen loading(window);
     if (loadingShown) {
-        loading.Load(LoadingPicturePath); // a missing picture stops nothing
+        loading.Load(project.In(LoadingPicturePath).c_str()); // a missing picture stops nothing
         loading.FadeIn();
     }
     const bool loaded = script.Load(scriptPath, &textures);
@@ -54,7 +54,7 @@ int Demo::Init()
     }
     // Music cut short plays on in silence: say so once, at the start.
     if (!host.MusicPath().empty()) {
-        const std::string music = InProject(host.MusicPath().c_str());
+        const std::string music = project.In(host.MusicPath().c_str());
         const std::string early = MusicEndsEarly(music.c_str(), script.EndTime());
         if (!early.empty())
             std::fprintf(stderr, "%s: %s\n", music.c_str(), early.c_str());

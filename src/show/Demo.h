@@ -69,6 +69,8 @@ public:
     const PresentationHost& Host() const { return host; }
     const char* ScriptPath() const { return scriptPath; }
     const TextureManager& Textures() const { return textures; }
+    // The project its files are read from (the run's).
+    const ProjectFolder& Project() const { return project; }
 
     // Authoring. Each jump is exact: every effect, clip and the random
     // generator go back to their start, and the fast-forward brings them to
@@ -96,6 +98,7 @@ private:
     FrameClock& clock;
     RandomGenerator& random;
     VelSounds* sounds;
+    const ProjectFolder& project;
     PresentationHost host;
     TextureManager textures;
     Script script;

@@ -56,7 +56,7 @@ void PresentationHost::LoadMusic(const char* path, const LinePlace&)
         return;
     musicPath = path;
     if (sounds)
-        sounds->LoadStream(path);
+        sounds->LoadStream(project.In(path).c_str());
 }
 
 void PresentationHost::SeekMusic(unsigned ms)

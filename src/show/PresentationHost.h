@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/ErrorBox.h"
+#include "platform/PlatformProject.h"
 #include "script/ScriptHost.h"
 
 #include <map>
@@ -22,9 +23,11 @@ public:
     // Without a music player the music is only named (MusicPath).
     // scriptPath names the script in messages, as the user would type it.
     // Errors are shown through showError.
+    // The music is read from project.
     PresentationHost(GLWindow& window, VelSounds* sounds, const char* scriptPath,
-                     ErrorBox showError)
-        : window(window), sounds(sounds), scriptPath(scriptPath), showError(std::move(showError))
+                     ErrorBox showError, const ProjectFolder& project)
+        : window(window), sounds(sounds), scriptPath(scriptPath), showError(std::move(showError)),
+          project(project)
     {
     }
 
@@ -53,6 +56,7 @@ private:
     VelSounds* sounds;
     const char* scriptPath;
     ErrorBox showError;
+    const ProjectFolder& project;
     std::string pendingError;
     std::string musicPath;
     std::map<std::string, std::string> loadedImages; // handle -> file

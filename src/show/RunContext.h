@@ -14,6 +14,7 @@
 #include "gl/GLErrorCheck.h"
 #include "gl/GLWindow.h"
 #include "platform/ErrorBox.h"
+#include "platform/PlatformProject.h"
 #include "show/FrameClock.h"
 #include "show/Keyboard.h"
 
@@ -35,6 +36,8 @@ struct RunContext {
     GLWindow window;
     Keyboard keyboard;
     FrameClock clock;
+    // The folder the run's project files are read from.
+    ProjectFolder project;
     // The one generator of the run: the demo hands it to every effect.
     RandomGenerator random;
     // Where the run's GL errors are reported; none: stderr.

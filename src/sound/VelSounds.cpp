@@ -3,7 +3,6 @@
 #include "platform/MediaDefaults.h"
 
 #include "audio/PlatformAudio.h"
-#include "platform/PlatformProject.h"
 
 #include <cstdio>
 
@@ -20,8 +19,7 @@ VelSounds::~VelSounds() { PlatformAudioFree(); }
 
 bool VelSounds::LoadStream(const char* name)
 {
-    const std::string file = InProject(name);
-    const char* path = file.c_str();
+    const char* path = name;
     // One music at a time: the one it replaces is freed, not kept to the end.
     PlatformAudioFreeStream(stream);
     stream = PlatformAudioOpenStream(path);

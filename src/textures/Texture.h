@@ -16,6 +16,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
+    // path is the file to open, as messages name it (the registry gives it
+    // in the project).
     virtual bool Load(const char* path) = 0;
     virtual bool Release() = 0;
     virtual void Bind() = 0;

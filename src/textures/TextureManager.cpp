@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-TextureManager::TextureManager(std::unique_ptr<TextureFactory> maker) : factory(std::move(maker))
+TextureManager::TextureManager(std::unique_ptr<TextureFactory> maker, ProjectFolder folder)
+    : factory(std::move(maker)), project(std::move(folder))
 {
     assert(factory && "TextureManager needs a factory: MakeGLTextureFactory() for GL textures");
 }
@@ -30,16 +31,16 @@ Texture* TextureManager::Get(const char* name) const
 
 std::string_view TextureManager::Extension(const char* path) { return PictureExtension(path); }
 
-std::string TextureManager::KindOf(const char* path)
+std::string TextureManager::KindOf(const char* path) const
 {
     std::string extension(Extension(path));
     if (extension != "png" && extension != "avi")
         return extension;
     const FileKind named = extension == "png" ? FileKindPng : FileKindAvi;
-    const FileKind actual = PlatformSniffFileKind(InProject(path).c_str());
+    const FileKind actual = PlatformSniffFileKind(project.In(path).c_str());
     if (actual == FileKindUnknown || actual == named)
         return extension;
-    std::fprintf(stderr, "%s: a %s, not a %s: it plays as a %s\n", InProject(path).c_str(),
+    std::fprintf(stderr, "%s: a %s, not a %s: it plays as a %s\n", project.In(path).c_str(),
                  FileKindNoun(actual), FileKindNoun(named), FileKindNoun(actual));
     return actual == FileKindPng ? "png" : "avi";
 }
@@ -49,7 +50,8 @@ bool TextureManager::LoadTexture(const char* name, const char* path)
     std::unique_ptr<Texture> texture = factory->MakeForExtension(KindOf(path));
     if (!texture)
         return false;
-    texture->Load(path); // a texture that failed to load is registered all the same
+    // A texture that failed to load is registered all the same.
+    texture->Load(project.In(path).c_str());
     Register(name, std::move(texture));
     return true;
 }

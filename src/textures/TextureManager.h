@@ -6,6 +6,7 @@
 // for a file whose extension is neither "png" nor "avi".
 #pragma once
 
+#include "platform/PlatformProject.h"
 #include "textures/TextureFactory.h"
 
 #include <map>
@@ -18,7 +19,9 @@ class Texture;
 
 class TextureManager {
 public:
-    explicit TextureManager(std::unique_ptr<TextureFactory> factory);
+    // Files are read from project (by default the current folder).
+    explicit TextureManager(std::unique_ptr<TextureFactory> factory,
+                            ProjectFolder project = ProjectFolder());
     virtual ~TextureManager();
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
@@ -35,6 +38,10 @@ public:
     // Every clip back to its first frame (Texture::Rewind).
     void RewindClips();
 
+    // The project its files are read from, for those that read files beside
+    // the registry's (a model, a program).
+    const ProjectFolder& Project() const { return project; }
+
     // The extension as the registry reads it (the whole path without a '.'),
     // a view into path.
     static std::string_view Extension(const char* path);
@@ -42,11 +49,12 @@ public:
 private:
     // The kind to make for path: its extension, or the other of "png" and
     // "avi" when the file's first bytes say it is that.
-    static std::string KindOf(const char* path);
+    std::string KindOf(const char* path) const;
 
     void Register(const char* name, std::unique_ptr<Texture> texture);
 
     std::unique_ptr<TextureFactory> factory;
+    ProjectFolder project;
     std::map<std::string, std::unique_ptr<Texture>> textures;
     std::vector<std::unique_ptr<Texture>> replaced; // outlived their names; still owned
 };

@@ -74,7 +74,8 @@ void ReloadToTheFirstFrame(benchmark::State& state)
     run->demo.SeekTo(60000);
     std::string problems;
     for (auto _ : state) {
-        if (!ReadScriptDry(run->demo.ScriptPath(), problems) || !run->demo.Reload(problems))
+        if (!ReadScriptDry(run->demo.ScriptPath(), run->demo.Project(), problems) ||
+            !run->demo.Reload(problems))
             return state.SkipWithError(problems.c_str());
         run->demo.Frame();
         glFinish();

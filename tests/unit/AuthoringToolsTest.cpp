@@ -40,7 +40,8 @@ Output RunTool(const std::vector<std::string>& args)
     EXPECT_TRUE(UseProject(options, error, note)) << error;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int status = options.check ? RunCheck(options.scriptPath.c_str(), err, options.strict)
+    const int status = options.check ? RunCheck(options.scriptPath.c_str(), err, options.strict,
+                                                ProjectFolder(options.projectFolder))
                                      : RunTrace(TraceRequestOf(options), out, err);
     Output result{status, ReadAll(out), ReadAll(err)};
     std::fclose(out);

@@ -175,7 +175,7 @@ TEST(SlotLines, NameTheLineOfEverySetFadeAndTrig)
                          "DefinePattern 0 x...\n=0 UsePattern 0\n=4000 Set scene.3.lng.1 4\n");
     TimelineSource source;
     std::string problems;
-    ASSERT_TRUE(ReadScriptDry(path.c_str(), problems, &source)) << problems;
+    ASSERT_TRUE(ReadScriptDry(path.c_str(), ProjectFolder(), problems, &source)) << problems;
     struct Expected {
         int scene;
         ValueType type;

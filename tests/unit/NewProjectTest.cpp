@@ -36,11 +36,7 @@ protected:
         fs::create_directories(root);
         bundled = fs::current_path().string();
     }
-    void TearDown() override
-    {
-        SetProjectFolder("");
-        fs::remove_all(root);
-    }
+    void TearDown() override { fs::remove_all(root); }
     std::string At(const char* relative) const { return (root / relative).string(); }
     static MadeOrRefused Make(const std::string& dir, const std::string& from)
     {
@@ -134,11 +130,10 @@ TEST_F(NewProject, AMadeProjectChecksCleanlyAndHoldsWhatTheScenesRead)
     // The first one in full: the checker finds nothing wrong (every file its
     // script loads is there and decodes), and it plays from another folder.
     const std::string dir = At("mine");
-    SetProjectFolder(dir);
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(RunCheck(ProjectScript(dir).c_str(), err), 0) << ReadAll(err);
+    EXPECT_EQ(RunCheck(ProjectScript(dir).c_str(), err, false, ProjectFolder(dir)), 0)
+        << ReadAll(err);
     std::fclose(err);
-    SetProjectFolder("");
 
     // Files the scenes read at start whatever the script says.
     for (int scene = 0; scene < SceneCount; ++scene)

@@ -24,11 +24,7 @@ protected:
         for (const char* file : {"proj/data/script.txt", "proj/data/other.txt", "loose.txt"})
             std::fclose(std::fopen((root / file).c_str(), "w"));
     }
-    void TearDown() override
-    {
-        SetProjectFolder("");
-        fs::remove_all(root);
-    }
+    void TearDown() override { fs::remove_all(root); }
     std::string At(const char* relative) const { return (root / relative).string(); }
     fs::path root;
 };
@@ -122,8 +118,7 @@ TEST_F(ProjectLocation, PathsInTheProjectAreReadFromItsFolder)
         {"proj", "/elsewhere/x.png", "/elsewhere/x.png"},
     };
     for (const auto& c : cases) {
-        SetProjectFolder(c.folder);
-        EXPECT_EQ(InProject(c.path), c.read) << c.folder << " " << c.path;
+        EXPECT_EQ(ProjectFolder(c.folder).In(c.path), c.read) << c.folder << " " << c.path;
     }
 }
 
