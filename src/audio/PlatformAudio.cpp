@@ -1,5 +1,6 @@
-// SDL2_mixer behind stream handles. Handles index a small table of loaded
-// music; all of it is freed together when the device is freed.
+// SDL2_mixer behind stream handles. Handles index the output's table of
+// loaded music; a stream is freed when the player replaces it, and all of
+// them when the output is freed.
 #include "audio/PlatformAudio.h"
 #include "platform/MediaDefaults.h"
 
@@ -12,29 +13,8 @@
 
 namespace {
 
-AudioError lastError = AudioOk;
-bool started = false;
-int outputFrequency = MusicSampleRate;
-// A plain array, not a container: the music player is destroyed at process
-// exit, after objects with destructors in other files may be gone.
 constexpr unsigned MaxStreams = 256;
-Mix_Music* streams[MaxStreams];
-unsigned streamCount = 0;
-
 constexpr int BytesPerFrame = 4; // 16-bit stereo
-
-int SetError(AudioError code)
-{
-    lastError = code;
-    return code;
-}
-
-Mix_Music* Lookup(unsigned stream)
-{
-    if (stream == 0 || stream > streamCount)
-        return nullptr;
-    return streams[stream - 1];
-}
 
 // Device probing may make the sound system's libraries complain on stderr
 // when there is no sound card; the fallback to the silent device is meant
@@ -76,9 +56,23 @@ bool OpenDevice(int frequency)
     return true;
 }
 
+// The music behind a handle, or null.
+Mix_Music* Lookup(const std::vector<void*>& streams, unsigned stream)
+{
+    if (stream == 0 || stream > streams.size())
+        return nullptr;
+    return static_cast<Mix_Music*>(streams[stream - 1]);
+}
+
 } // namespace
 
-bool PlatformAudioStart(int device, int frequency)
+int AudioOutput::SetError(AudioError code)
+{
+    lastError = code;
+    return code;
+}
+
+bool AudioOutput::Start(int device, int frequency)
 {
     if (started) {
         SetError(AudioOk);
@@ -100,22 +94,22 @@ bool PlatformAudioStart(int device, int frequency)
     return true;
 }
 
-void PlatformAudioFree()
+void AudioOutput::Free()
 {
     if (!started)
         return;
     Mix_HaltMusic();
-    for (unsigned i = 0; i < streamCount; ++i)
-        if (streams[i])
-            Mix_FreeMusic(streams[i]);
-    streamCount = 0;
+    for (void* music : streams)
+        if (music)
+            Mix_FreeMusic(static_cast<Mix_Music*>(music));
+    streams.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     started = false;
 }
 
-unsigned PlatformAudioOpenStream(const char* path)
+unsigned AudioOutput::OpenStream(const char* path)
 {
     if (!started)
         return SetError(AudioErrorInit), 0;
@@ -125,32 +119,33 @@ unsigned PlatformAudioOpenStream(const char* path)
     std::fclose(file);
     // A handle freed before is used again.
     unsigned slot = 0;
-    while (slot < streamCount && streams[slot])
+    while (slot < streams.size() && streams[slot])
         ++slot;
     if (slot == MaxStreams)
         return SetError(AudioErrorMemory), 0;
     Mix_Music* music = Mix_LoadMUS(path);
     if (!music)
         return SetError(AudioErrorFileForm), 0;
-    streams[slot] = music;
-    if (slot == streamCount)
-        ++streamCount;
+    if (slot == streams.size())
+        streams.push_back(music);
+    else
+        streams[slot] = music;
     SetError(AudioOk);
     return slot + 1;
 }
 
-void PlatformAudioFreeStream(unsigned stream)
+void AudioOutput::FreeStream(unsigned stream)
 {
-    Mix_Music* music = Lookup(stream);
+    Mix_Music* music = Lookup(streams, stream);
     if (!music)
         return;
     Mix_FreeMusic(music); // halts it first when it plays
     streams[stream - 1] = nullptr;
 }
 
-bool PlatformAudioPlay(unsigned stream, bool restart)
+bool AudioOutput::Play(unsigned stream, bool restart)
 {
-    Mix_Music* music = Lookup(stream);
+    Mix_Music* music = Lookup(streams, stream);
     if (!music)
         return SetError(AudioErrorHandle), false;
     if (Mix_PlayMusic(music, 0) != 0)
@@ -161,17 +156,17 @@ bool PlatformAudioPlay(unsigned stream, bool restart)
     return true;
 }
 
-std::uint64_t PlatformAudioSecondsToBytes(unsigned stream, float seconds)
+std::uint64_t AudioOutput::SecondsToBytes(unsigned stream, float seconds) const
 {
-    if (!Lookup(stream) || !(seconds > 0.0f))
+    if (!Lookup(streams, stream) || !(seconds > 0.0f))
         return 0;
     const double frames = static_cast<double>(seconds) * outputFrequency;
     return static_cast<std::uint64_t>(frames) * BytesPerFrame;
 }
 
-bool PlatformAudioSetPosition(unsigned stream, std::uint64_t bytes)
+bool AudioOutput::SetPosition(unsigned stream, std::uint64_t bytes)
 {
-    if (!Lookup(stream))
+    if (!Lookup(streams, stream))
         return SetError(AudioErrorHandle), false;
     const double seconds = static_cast<double>(bytes / BytesPerFrame) / outputFrequency;
     if (Mix_SetMusicPosition(seconds) != 0)
@@ -180,12 +175,10 @@ bool PlatformAudioSetPosition(unsigned stream, std::uint64_t bytes)
     return true;
 }
 
-void PlatformAudioPause(bool paused)
+void AudioOutput::Pause(bool paused)
 {
     if (paused)
         Mix_PauseMusic();
     else
         Mix_ResumeMusic();
 }
-
-AudioError PlatformAudioErrorCode() { return lastError; }

@@ -2,27 +2,25 @@
 #include "sound/VelSounds.h"
 #include "platform/MediaDefaults.h"
 
-#include "audio/PlatformAudio.h"
-
 #include <cstdio>
 
 VelSounds::VelSounds(ErrorBox box) : showError(std::move(box))
 {
     // Device 1 is the real output; when it cannot be had, the silent
     // device 0 takes its place so that every later call still works.
-    if (!PlatformAudioStart(1, MusicSampleRate))
-        PlatformAudioStart(0, MusicSampleRate);
+    if (!output.Start(1, MusicSampleRate))
+        output.Start(0, MusicSampleRate);
     stream = 0;
 }
 
-VelSounds::~VelSounds() { PlatformAudioFree(); }
+VelSounds::~VelSounds() { output.Free(); }
 
 bool VelSounds::LoadStream(const char* name)
 {
     const char* path = name;
     // One music at a time: the one it replaces is freed, not kept to the end.
-    PlatformAudioFreeStream(stream);
-    stream = PlatformAudioOpenStream(path);
+    output.FreeStream(stream);
+    stream = output.OpenStream(path);
     if (stream == 0) {
         ReportError(path);
         return false;
@@ -33,7 +31,7 @@ bool VelSounds::LoadStream(const char* name)
 void VelSounds::Play()
 {
     if (stream != 0)
-        PlatformAudioPlay(stream, true);
+        output.Play(stream, true);
 }
 
 void VelSounds::Seek(unsigned ms)
@@ -41,21 +39,21 @@ void VelSounds::Seek(unsigned ms)
     if (stream == 0)
         return;
     const float seconds = static_cast<float>(static_cast<double>(ms) * 0.001f);
-    const auto bytes = PlatformAudioSecondsToBytes(stream, seconds);
-    PlatformAudioSetPosition(stream, bytes);
+    const auto bytes = output.SecondsToBytes(stream, seconds);
+    output.SetPosition(stream, bytes);
 }
 
 void VelSounds::Pause(bool paused)
 {
     if (stream != 0)
-        PlatformAudioPause(paused);
+        output.Pause(paused);
 }
 
 const char* VelSounds::ErrorDescription(int code) { return AudioErrorDescription(code); }
 
 void VelSounds::ReportError(const char* path)
 {
-    const int code = PlatformAudioErrorCode();
+    const int code = output.ErrorCode();
     if (code == 0)
         return;
     char text[512];

@@ -6,6 +6,7 @@
 // timeline; the two run side by side.
 #pragma once
 
+#include "audio/PlatformAudio.h"
 #include "platform/ErrorBox.h"
 
 class VelSounds {
@@ -32,5 +33,6 @@ public:
 
 private:
     ErrorBox showError;
+    AudioOutput output;
     unsigned stream = 0;
 };
