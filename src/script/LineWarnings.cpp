@@ -177,7 +177,10 @@ void WarnTimeToken(const Script& script, std::string_view token, WarningSink& si
         return;
     }
     const std::string_view bar = NextToken(rest, '.');
-    if (!WholeNumber(bar) || (!rest.empty() && !DecimalNumber(rest)))
+    if (IntegerText(bar) && !WholeNumber(bar))
+        Say(sink, "time %.*s: bar %.*s is past the largest one (2147483647): read as %d ms",
+            Shown(token), token.data(), Shown(bar), bar.data(), static_cast<int>(ms));
+    else if (!WholeNumber(bar) || (!rest.empty() && !DecimalNumber(rest)))
         Say(sink, "time %.*s is not a bar and beat in numbers: read as %d ms", Shown(token),
             token.data(), static_cast<int>(ms));
 }

@@ -159,6 +159,7 @@ void CheckingHost::LoadImage(TextureManager*, const char* handle, const char* na
         }
     } else {
         AssetError(place, {"Unknown picture type (not .png or .avi): ", path});
+        unknownKind.push_back(handle);
     }
 }
 
@@ -189,10 +190,14 @@ void CheckingHost::CheckSceneNeeds()
     for (int scene = 0; scene < SceneCount; ++scene)
         for (const char* handle : DescribeScene(scene).handles)
             if (std::find(handles.begin(), handles.end(), handle) == handles.end()) {
-                std::fprintf(out,
-                             "%s:0: Scene %d (%s) needs a picture loaded as \"%s\": no "
-                             "LoadImage line loads it\n",
-                             scriptPath.c_str(), scene, SceneName(scene), handle);
+                // A line that names it with a file of no kind is the reason.
+                const bool named =
+                    std::find(unknownKind.begin(), unknownKind.end(), handle) != unknownKind.end();
+                std::fprintf(out, "%s:0: Scene %d (%s) needs a picture loaded as \"%s\": %s\n",
+                             scriptPath.c_str(), scene, SceneName(scene), handle,
+                             named ? "the LoadImage line that names it loads nothing (its file "
+                                     "is not a .png or an .avi)"
+                                   : "no LoadImage line loads it");
                 ++problems;
             }
     const auto need = [this](const char* path, const std::string& who) {

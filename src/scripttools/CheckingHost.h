@@ -81,7 +81,8 @@ private:
     std::string musicPath;
     int musicLine = 0; // the LoadMusic line, for a warning about the music
     std::string musicLineText;
-    std::vector<std::string> handles; // loaded by a LoadImage line of a known kind
+    std::vector<std::string> handles;     // loaded by a LoadImage line of a known kind
+    std::vector<std::string> unknownKind; // named by one whose file is of no kind
     bool decodeAssets = false;
     bool reportWarnings = true;
 };

@@ -156,6 +156,8 @@ TEST(CheckTool, EveryMissingHandleAndFixedFileIsNamedAtOnce)
         for (const char* handle : DescribeScene(scene).handles)
             if (std::string(handle) != "eye" && std::string(handle) != "metal")
                 text += std::string("LoadImage ") + handle + " " + picture + "\n";
+    // The eye named with a file of no picture kind: the line is the reason.
+    text += "LoadImage eye eye.mp4\n";
     std::FILE* file = std::fopen((folder + "/script.txt").c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fputs(text.c_str(), file);
@@ -167,15 +169,17 @@ TEST(CheckTool, EveryMissingHandleAndFixedFileIsNamedAtOnce)
     for (const std::string& expected :
          {script +
               "Scene 2 (molecule) needs a picture loaded as \"metal\": no LoadImage line loads it",
-          script +
-              "Scene 3 (eye montage) needs a picture loaded as \"eye\": no LoadImage line loads it",
+          script + "Scene 3 (eye montage) needs a picture loaded as \"eye\": the LoadImage line "
+                   "that names it loads nothing (its file is not a .png or an .avi)",
           script + "Cannot open " + project + "data/png/load.png, which the loading screen shows",
           script + "Cannot open " + project +
               "data/cg/frag_wave.cg, which scene 5 (post-processing) runs",
           script + "Cannot open " + project +
               "data/3ds/molecyle.3ds, which scene 2 (molecule) draws"})
         EXPECT_NE(r.err.find(expected + "\n"), std::string::npos) << expected << "\n" << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2 + 1 + ProgramFileCount + 1) << r.err;
+    // The eye's line and the line under it, then the needs.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2 + 2 + 1 + ProgramFileCount + 1)
+        << r.err;
 }
 
 // The check reads pictures, opens clips and decodes the music as playing

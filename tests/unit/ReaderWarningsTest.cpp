@@ -74,6 +74,9 @@ TEST(ReaderWarnings, EachQuietChangeIsNamedWithWhatWasRead)
         {"#2.1.5x Set scene.0.dbl.0 1",
          "1: time #2.1.5x is not a bar and beat in numbers: read as 4560 ms"},
         {"# comment", "1: # alone is the time 0, not a comment (a comment starts with /)"},
+        {"#99999999999 Set scene.0.dbl.0 1",
+         "1: time #99999999999: bar 99999999999 is past the largest one (2147483647): read as "
+         "2076964992 ms"},
         {"=500 =1000 Set scene.0.RUN", "1: 2 times before Set: only the last, =1000, counts"},
         {"=100", "1: a time with no command: the line does nothing"},
         {"=1000 LoadImage logo pic.png",
