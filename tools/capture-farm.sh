@@ -199,11 +199,14 @@ fi
 [ -n "$local_demo" ] || fail "no demo program here: build it (tools/setup.sh), install it, or name it with --demo"
 local_demo="$(cd "$(dirname "$local_demo")" && pwd)/$(basename "$local_demo")"
 
-# Without a project: this folder's, or else the one that comes with demo
-# (installed beside it, or the source tree's).
+# Without a project: the one this folder is in (this folder's or the nearest
+# above, as demo finds it), or else the one that comes with demo (installed
+# beside it, or the source tree's).
 if [ -z "$project" ]; then
-  if [ -f data/script.txt ]; then
-    project=.
+  above="$PWD"
+  while [ ! -f "$above/data/script.txt" ] && [ "$above" != / ]; do above="$(dirname "$above")"; done
+  if [ -f "$above/data/script.txt" ]; then
+    project="$above"
   elif [ -f "$(dirname "$local_demo")/../share/demo/data/script.txt" ]; then
     project="$(dirname "$local_demo")/../share/demo"
   elif [ -f "$here/../CMakeLists.txt" ] && [ -f "$here/../data/script.txt" ]; then

@@ -175,6 +175,11 @@ bool AudioOutput::SetPosition(unsigned stream, std::uint64_t bytes)
     return true;
 }
 
+bool AudioOutput::Playing() const
+{
+    return started && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
+
 void AudioOutput::Pause(bool paused)
 {
     if (paused)

@@ -34,6 +34,8 @@ public:
     bool SetPosition(unsigned stream, std::uint64_t bytes);
     // Holds or resumes whatever plays.
     void Pause(bool paused);
+    // Whether music plays (and is not held).
+    bool Playing() const;
 
     // The error of the most recent call; 0 when it succeeded.
     AudioError ErrorCode() const { return lastError; }

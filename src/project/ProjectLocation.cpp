@@ -101,12 +101,18 @@ bool ProjectAbove(std::string folder, std::string& found)
     return false;
 }
 
-// The folder above the data/ folder that holds the script at path, or false.
+// The project a script at path is in, or false: the nearest folder above it
+// that holds data/script.txt, or the one above the data/ folder the script
+// sits in (a project whose own script is missing).
 bool ProjectOfScript(const std::string& path, std::string& found)
 {
     std::string folder = FolderOf(path);
     for (int depth = 0; depth < DeepestFolder; ++depth) {
-        if (RealNameOf(folder) == "data") {
+        if (HoldsScript(folder)) {
+            found = folder;
+            return true;
+        }
+        if (RealNameOf(folder) == "data" && (depth == 0 || HoldsScript(ParentOf(folder)))) {
             found = ParentOf(folder);
             return true;
         }

@@ -7,6 +7,7 @@
 #include "script/TextTokens.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -28,6 +29,12 @@ void WarnMeaning(int scene, ValueType type, int index, double value, WarningSink
         if (slot.type != type || slot.index != index)
             continue;
         const char* const typeName = SlotTypeName(type);
+        // As the slot holds it: an lng value whole, as it was read.
+        char shown[32];
+        if (type == ValueLng)
+            std::snprintf(shown, sizeof shown, "%d", static_cast<int>(value));
+        else
+            std::snprintf(shown, sizeof shown, "%g", value);
         std::string known;
         for (const SlotChoice& choice : slot.choices) {
             if (!known.empty())
@@ -39,24 +46,25 @@ void WarnMeaning(int scene, ValueType type, int index, double value, WarningSink
             return;
         case SlotSpan:
             if (value < slot.low || value > slot.high)
-                Say(sink, "scene %d (%s) reads %s.%d (%s) from %g to %g: %g is outside it", scene,
-                    description.name, typeName, index, slot.name, slot.low, slot.high, value);
+                Say(sink, "scene %d (%s) reads %s.%d (%s) from %g to %g: %s is outside it", scene,
+                    description.name, typeName, index, slot.name, slot.low, slot.high, shown);
             return;
         case SlotChoices:
             for (const SlotChoice& choice : slot.choices)
                 if (value == choice.value)
                     return;
-            Say(sink, "scene %d (%s) knows %s in %s.%d (%s): %g is none of them", scene,
-                description.name, known.c_str(), typeName, index, slot.name, value);
+            Say(sink, "scene %d (%s) knows %s in %s.%d (%s): %s is none of them", scene,
+                description.name, known.c_str(), typeName, index, slot.name, shown);
             return;
         case SlotBits: {
             std::int64_t every = 0;
             for (const SlotChoice& choice : slot.choices)
                 every |= choice.value;
-            const auto bits = static_cast<std::int64_t>(value);
+            // Bits are an lng slot's: its value fits.
+            const auto bits = type == ValueLng ? static_cast<std::int64_t>(value) : 0;
             if (bits < 0 || (bits & ~every) != 0)
-                Say(sink, "scene %d (%s) reads %s.%d (%s) as a sum of %s: %g holds other bits",
-                    scene, description.name, typeName, index, slot.name, known.c_str(), value);
+                Say(sink, "scene %d (%s) reads %s.%d (%s) as a sum of %s: %s holds other bits",
+                    scene, description.name, typeName, index, slot.name, known.c_str(), shown);
             return;
         }
         }

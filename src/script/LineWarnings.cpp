@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -162,6 +163,24 @@ void WarnTiming(const Script& script, const CommandInfo& command, int times,
             command.word.data(), static_cast<int>(at));
 }
 
+namespace {
+
+// Digits, with a sign, whose value fits 32 bits however many zeros lead.
+bool FitsABar(std::string_view bar)
+{
+    if (!IntegerText(bar))
+        return false;
+    const size_t sign = bar[0] == '-' || bar[0] == '+' ? 1 : 0;
+    size_t first = sign;
+    while (first + 1 < bar.size() && bar[first] == '0')
+        ++first;
+    std::string trimmed(bar.substr(0, sign));
+    trimmed += bar.substr(first);
+    return WholeNumber(trimmed);
+}
+
+} // namespace
+
 void WarnTimeToken(const Script& script, std::string_view token, WarningSink& sink)
 {
     const unsigned ms = script.ParseTime(token);
@@ -177,10 +196,14 @@ void WarnTimeToken(const Script& script, std::string_view token, WarningSink& si
         return;
     }
     const std::string_view bar = NextToken(rest, '.');
-    if (IntegerText(bar) && !WholeNumber(bar))
-        Say(sink, "time %.*s: bar %.*s is past the largest one (2147483647): read as %d ms",
-            Shown(token), token.data(), Shown(bar), bar.data(), static_cast<int>(ms));
-    else if (!WholeNumber(bar) || (!rest.empty() && !DecimalNumber(rest)))
+    // A bar in digits that a 32-bit number cannot hold (leading zeros are
+    // no harm).
+    const bool tooLarge = IntegerText(bar) && !WholeNumber(bar) && !FitsABar(bar);
+    if (tooLarge)
+        Say(sink, "time %.*s: bar %.*s is past the %s one (%s): read as %d ms", Shown(token),
+            token.data(), Shown(bar), bar.data(), bar[0] == '-' ? "smallest" : "largest",
+            bar[0] == '-' ? "-2147483648" : "2147483647", static_cast<int>(ms));
+    else if ((!WholeNumber(bar) && !FitsABar(bar)) || (!rest.empty() && !DecimalNumber(rest)))
         Say(sink, "time %.*s is not a bar and beat in numbers: read as %d ms", Shown(token),
             token.data(), static_cast<int>(ms));
 }

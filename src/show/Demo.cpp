@@ -197,7 +197,7 @@ bool Demo::Reload(std::string& problems)
     host.ShowPendingError();
     host.KeepLoaded(false);
     if (!loaded)
-        problems = std::string(scriptPath) + ":0: The script changed while it was read again\n";
+        problems += std::string(scriptPath) + ":0: The script changed while it was read again\n";
     // A handle may name a new file now. None can be missing: every one was
     // found at start, and the registry forgets no name.
     for (int i = 0; i < effectCount; ++i)

@@ -56,7 +56,10 @@ void PresentationHost::LoadMusic(const char* path, const LinePlace&)
         return;
     musicPath = path;
     if (sounds)
-        sounds->LoadStream(project.In(path).c_str());
+        // Music that replaces the playing one while the script is read
+        // again plays at once; the reload then moves it to the moment.
+        if (sounds->LoadStream(project.In(path).c_str()) && keepLoaded)
+            sounds->Play();
 }
 
 void PresentationHost::SeekMusic(unsigned ms)

@@ -22,6 +22,8 @@ public:
     void Seek(unsigned ms);
     // Holds the music where it is, or lets it go on (the authoring mode's pause).
     void Pause(bool paused);
+    // Whether its music plays now (not held, not over).
+    bool Playing() const { return stream != 0 && output.Playing(); }
     // Shows the audio output's last error for the music file at path.
     void ReportError(const char* path);
 

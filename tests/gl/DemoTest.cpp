@@ -131,6 +131,31 @@ TEST(Demo, FailingInitStopsAtThatEffectAndABadScriptStopsBeforeAny)
               bad + ":3: Missing to attribute\n    =0 Fade scene.0.dbl.0 from 0");
 }
 
+// Another music named by the script read again plays on from the moment,
+// as the one it replaces did.
+TEST(Demo, AReloadThatChangesTheMusicKeepsItPlaying)
+{
+    TestContext().clock.SetFixedStep(16);
+    const char* const head = "Define _MUSIC_DIR=data/music/\n";
+    const std::string script =
+        WriteScript("music.txt", std::string(head) + "LoadMusic starter.ogg 120 4\nEnd =60000\n");
+    Demo demo(TestContext(), &TestSounds(), script.c_str());
+    demo.ShowLoading(false);
+    ASSERT_EQ(demo.Init(), 0);
+    demo.Frame();
+    ASSERT_TRUE(TestSounds().Playing());
+    WriteScript("music.txt", std::string(head) + "LoadMusic nightdrive.ogg 120 4\nEnd =60000\n");
+    std::string problems;
+    ASSERT_TRUE(demo.Reload(problems)) << problems;
+    EXPECT_EQ(demo.Host().MusicPath(), "data/music/nightdrive.ogg");
+    EXPECT_TRUE(TestSounds().Playing());
+    demo.SetPaused(true);
+    ASSERT_TRUE(demo.Reload(problems)) << problems;
+    EXPECT_FALSE(TestSounds().Playing()); // held, as the editor asked
+    demo.SetPaused(false);
+    EXPECT_EQ(demo.Shutdown(), 0);
+}
+
 TEST(Demo, SixtyFifthEffectIsIgnored)
 {
     Journal journal;

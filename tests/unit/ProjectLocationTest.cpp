@@ -20,8 +20,13 @@ protected:
         root = fs::path(::testing::TempDir()) / "projects";
         fs::remove_all(root);
         fs::create_directories(root / "proj/data/png");
+        // A project whose own folder is inside one named data.
+        fs::create_directories(root / "data/inner/data");
+        fs::create_directories(root / "data/inner/notes");
         fs::create_directories(root / "bare");
-        for (const char* file : {"proj/data/script.txt", "proj/data/other.txt", "loose.txt"})
+        for (const char* file :
+             {"proj/data/script.txt", "proj/data/other.txt", "loose.txt",
+              "data/inner/data/script.txt", "data/inner/mine.txt", "data/inner/notes/x.txt"})
             std::fclose(std::fopen((root / file).c_str(), "w"));
     }
     void TearDown() override { fs::remove_all(root); }
@@ -82,6 +87,11 @@ TEST_F(ProjectLocation, TheProjectIsFoundFromInsideIt)
         {"proj/data", "./other.txt", "..", "./other.txt", "", false},
         {"proj/data/png", "../other.txt", "../..", "../other.txt", "", false},
         {"proj/data/png", "../../../loose.txt", "../..", "../../../loose.txt", "", false},
+        // A script beside a project's data/, or in a folder of its own there,
+        // is that project's, though a folder named data holds it all.
+        {"data/inner", "mine.txt", "", "mine.txt", "", false},
+        {"data/inner/notes", "x.txt", "..", "x.txt", "", false},
+        {"proj", At("data/inner/mine.txt"), At("data/inner"), At("data/inner/mine.txt"), "", false},
         // No project here or above.
         {"bare", "", At("bare"), At("bare") + "/data/script.txt", "", true},
         {"bare", "../loose.txt", "", "../loose.txt", "", false},

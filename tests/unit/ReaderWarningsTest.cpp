@@ -77,6 +77,9 @@ TEST(ReaderWarnings, EachQuietChangeIsNamedWithWhatWasRead)
         {"#99999999999 Set scene.0.dbl.0 1",
          "1: time #99999999999: bar 99999999999 is past the largest one (2147483647): read as "
          "2076964992 ms"},
+        {"#-99999999999 Set scene.0.dbl.0 1",
+         "1: time #-99999999999: bar -99999999999 is past the smallest one (-2147483648): read "
+         "as -2076964992 ms"},
         {"=500 =1000 Set scene.0.RUN", "1: 2 times before Set: only the last, =1000, counts"},
         {"=100", "1: a time with no command: the line does nothing"},
         {"=1000 LoadImage logo pic.png",
@@ -112,8 +115,8 @@ TEST(ReaderWarnings, EachQuietChangeIsNamedWithWhatWasRead)
         {"=0 Set scene.4.lng.0 7",
          "1: scene 4 (particles) knows 0 (swarm), 1 (sprites) in lng.0 (figure): 7 is none of "
          "them"},
-        {"=0 Set scene.3.lng.1 12",
-         "1: scene 3 (eye montage) reads lng.1 (caption) from 0 to 9: 12 is outside it"},
+        {"=0 Set scene.3.lng.1 1000000",
+         "1: scene 3 (eye montage) reads lng.1 (caption) from 0 to 9: 1000000 is outside it"},
         {"=0 Set scene.3.lng.0 1024",
          "1: scene 3 (eye montage) reads lng.0 (layers) as a sum of 1 (eye and pupil), 2 (hand "
          "clip), 32 (second hand clip), 8 (lungs clip), 64 (eyes clip), 128 (face clip), 256 "
@@ -175,6 +178,7 @@ TEST(ReaderWarnings, EachQuietChangeIsNamedWithWhatWasRead)
          "#8\n#0 Trig scene.0.bool.2",
          ""},
         {"// a comment with RUNNING and Sett in it\n\n#0 Set scene.0.bool.1 false", ""},
+        {"#0000000000001 Set scene.0.dbl.0 1", ""},
         {"=0 Set scene.3.lng.0 511\n=0 Set scene.3.lng.1 9\n=0 Set scene.5.lng.0 5\n"
          "=0 Fade scene.3.dbl.0 from 1 to 0 time =10\n=0 Set scene.7.lng.0 99",
          ""},
