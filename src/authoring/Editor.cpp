@@ -39,6 +39,7 @@ int Editor::Init()
     std::string unused;
     if (ReadScriptDry(demo.ScriptPath(), demo.Project(), unused, &source))
         ReadTimelineMusic(source, nullptr);
+    WatchPictures();
     PlatformOverlayStart();
     window.SetOverlayHook(&Editor::OverlayHook, this);
     lastFrameTicks = PlatformTicks();
@@ -63,6 +64,7 @@ bool Editor::Reload()
         source = std::move(read);
         slots.Forget();
         strip.Forget();
+        WatchPictures(); // the script may name other files now
     }
     const std::time_t now = std::time(nullptr);
     char clock[16] = "";
@@ -86,6 +88,41 @@ bool Editor::Reload()
     std::fputs(problems.c_str(), stderr); // with the warnings of a good reading
 
     return ok;
+}
+
+void Editor::WatchPictures()
+{
+    std::vector<std::string> paths;
+    pictureHandles.clear();
+    savedPictures.clear();
+    for (const auto& [handle, file] : demo.Host().LoadedImages()) {
+        pictureHandles.push_back(handle);
+        paths.push_back(demo.Project().In(file.c_str()));
+    }
+    pictureWatch = PlatformWatchFiles(paths);
+    if (!pictureWatch && !paths.empty())
+        std::fprintf(stderr, "demo: cannot watch the pictures' folders; restart to see a picture "
+                             "saved\n");
+}
+
+// Saves settle as the script's do; then the saved ones are read again.
+void Editor::ReloadSavedPictures(unsigned ticks)
+{
+    PlatformChangedFiles(pictureWatch.get(), changedPictures);
+    for (const int i : changedPictures) {
+        const std::string& handle = pictureHandles[static_cast<size_t>(i)];
+        if (savedPictures.empty())
+            firstPictureSave = ticks;
+        lastPictureSave = ticks;
+        if (std::find(savedPictures.begin(), savedPictures.end(), handle) == savedPictures.end())
+            savedPictures.push_back(handle);
+    }
+    if (savedPictures.empty() ||
+        (ticks - lastPictureSave < SettleMs && ticks - firstPictureSave < LatestMs))
+        return;
+    demo.ReloadPictures(savedPictures);
+    savedPictures.clear();
+    slots.Forget();
 }
 
 void Editor::JumpTo(unsigned ms)
@@ -193,6 +230,7 @@ int Editor::Frame()
         changePending = false;
         Reload();
     }
+    ReloadSavedPictures(ticks);
 
     if (looping && loopEnd > loopStart && demo.Timeline().Now() >= loopEnd)
         JumpTo(loopStart);

@@ -18,6 +18,7 @@
 #include "show/RunLoop.h"
 
 #include <string>
+#include <vector>
 
 class Demo;
 class GLWindow;
@@ -80,6 +81,9 @@ private:
     void JumpTo(unsigned ms);
     void MoveBy(double ms);
     void DrawReadout();
+    // Watches the files of the pictures and clips the script loads.
+    void WatchPictures();
+    void ReloadSavedPictures(unsigned ticks);
 
     Demo& demo;
     GLWindow& window;
@@ -89,6 +93,13 @@ private:
     SlotPanelModel slots;
     StripRequest pending;
     PlatformFileWatchHandle watch;
+    // The pictures' and clips' files, by the handle each is loaded as.
+    PlatformFileWatchHandle pictureWatch;
+    std::vector<std::string> pictureHandles;
+    std::vector<int> changedPictures;
+    std::vector<std::string> savedPictures; // waiting for their saves to settle
+    unsigned firstPictureSave = 0;
+    unsigned lastPictureSave = 0;
     unsigned firstChange = 0;
     unsigned lastChange = 0;
     bool changePending = false;

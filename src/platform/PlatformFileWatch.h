@@ -7,6 +7,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 struct PlatformFileWatch;
 struct PlatformFileWatchCloser {
@@ -16,8 +18,14 @@ using PlatformFileWatchHandle = std::unique_ptr<PlatformFileWatch, PlatformFileW
 
 // Empty when the folder cannot be watched.
 PlatformFileWatchHandle PlatformWatchFile(const char* path);
+// Several files, each in its folder, at once; empty when a folder cannot be
+// watched.
+PlatformFileWatchHandle PlatformWatchFiles(const std::vector<std::string>& paths);
 
 // Whether the file was written, replaced, made or removed since the last call;
 // true also when the kernel's queue filled and events were lost, since one
 // of them may have been the file's.
 bool PlatformFileChanged(PlatformFileWatch* watch);
+// The same for each file: changed gets the places (in the paths given) of
+// those that changed, each once; every place when events were lost.
+void PlatformChangedFiles(PlatformFileWatch* watch, std::vector<int>& changed);

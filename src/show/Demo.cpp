@@ -211,6 +211,22 @@ bool Demo::Reload(std::string& problems)
     return loaded;
 }
 
+void Demo::ReloadPictures(const std::vector<std::string>& handles)
+{
+    for (const std::string& handle : handles) {
+        const auto loaded = host.LoadedImages().find(handle);
+        if (loaded == host.LoadedImages().end())
+            continue;
+        // Registered afresh; the one it replaces stays owned by the registry.
+        textures.LoadTexture(handle.c_str(), loaded->second.c_str());
+        std::fprintf(stderr, "reloaded %s\n", project.In(loaded->second.c_str()).c_str());
+    }
+    for (int i = 0; i < effectCount; ++i)
+        effects[i]->LookUpPictures();
+    // Clips follow the timeline: a new one is brought to the moment.
+    SeekTo(script.Now());
+}
+
 void Demo::SetPaused(bool pause)
 {
     paused = pause;

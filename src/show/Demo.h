@@ -15,6 +15,7 @@
 #include "textures/TextureManager.h"
 
 #include <string>
+#include <vector>
 
 class Effect;
 class FrameClock;
@@ -85,6 +86,10 @@ public:
     // a handle given a new file is drawn from it, and the new timeline goes
     // on from the very time the old one had reached (paused, the same frame).
     bool Reload(std::string& problems);
+    // Reads the files of these handles again (a picture or clip saved while
+    // it plays), says so on stderr, and goes on from the same moment, the
+    // scenes drawing the new ones.
+    void ReloadPictures(const std::vector<std::string>& handles);
     // Holds the timeline and the music (frames still draw), or lets them go.
     void SetPaused(bool paused);
     bool Paused() const { return paused; }

@@ -45,6 +45,8 @@ public:
 
     // The file of the last LoadMusic line (empty without one).
     const std::string& MusicPath() const { return musicPath; }
+    // Each picture or clip loaded, handle to file (in the project).
+    const std::map<std::string, std::string>& LoadedImages() const { return loadedImages; }
 
     // While set (reading the script again), a picture or clip whose handle
     // and file are the ones loaded before, and the music file loaded before,

@@ -10,6 +10,7 @@
 #include "helpers/TestContext.h"
 
 #include "authoring/Editor.h"
+#include "decoding/PlatformPng.h"
 #include "gl/GLWindow.h"
 #include "script/SceneDescription.h"
 #include "show/Demo.h"
@@ -21,8 +22,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -128,6 +131,44 @@ TEST_F(EditorTest, AReloadDrawsAHandleFromItsNewFile)
     EXPECT_EQ(pictures[MontageEye], demo->Textures().Get("eye"));
     EXPECT_EQ(pictures[MontagePupil], pupil);
     EXPECT_EQ(fx->road.pictures[RoadStrip], demo->Textures().Get("road"));
+}
+
+// A picture saved while the timeline plays is read again within a moment
+// and drawn by its scene, the moment held (paused here); nothing else is
+// read again.
+TEST_F(EditorTest, APictureSavedWhilePlayingIsDrawnFromItsNewFile)
+{
+    const std::string eye = ::testing::TempDir() + "saved_eye.png";
+    const auto writePicture = [&eye](int side) {
+        const std::vector<std::uint8_t> pixels(static_cast<size_t>(side * side * 3), 200);
+        return PlatformWritePng(eye.c_str(), side, side, pixels.data());
+    };
+    ASSERT_TRUE(writePicture(4));
+    // Scripts name pictures under data/.
+    const std::string named =
+        std::filesystem::relative(eye, std::filesystem::current_path() / "data").string();
+    Save(Assets() + "LoadImage eye " + named + "\n" + Timeline);
+    ASSERT_TRUE(editor->Reload()) << editor->Problems();
+    Frames(5);
+    editor->Press(EditKeySpace, false);
+    const unsigned held = demo->Timeline().Now();
+    const Texture* before = demo->Textures().Get("eye");
+    const Texture* pupil = demo->Textures().Get("pupil");
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(before->width, 4);
+
+    ASSERT_TRUE(writePicture(8));
+    for (int i = 0; i < 200 && demo->Textures().Get("eye") == before; ++i) {
+        Frames(1);
+        SDL_Delay(5);
+    }
+    const Texture* after = demo->Textures().Get("eye");
+    ASSERT_NE(after, before) << "the saved picture was not read again";
+    EXPECT_EQ(after->width, 8);
+    EXPECT_EQ(fx->pupil.pictures[MontageEye], after);
+    EXPECT_EQ(demo->Textures().Get("pupil"), pupil);
+    EXPECT_EQ(demo->Timeline().Now(), held);
+    std::remove(eye.c_str());
 }
 
 TEST_F(EditorTest, ABrokenSaveKeepsTheOldTimelineAndNamesTheLine)

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,32 @@ TEST(FileWatch, AFullQueueCountsAsAChange)
         Write(folder + "b.txt", "b");
     }
     EXPECT_TRUE(PlatformFileChanged(watch.get()));
+}
+
+// Several files in several folders: each save names its own file, once.
+TEST(FileWatch, SeveralFilesSayWhichChanged)
+{
+    const std::string folder = ::testing::TempDir() + "several/";
+    mkdir(folder.c_str(), 0777);
+    mkdir((folder + "png").c_str(), 0777);
+    const std::vector<std::string> paths = {folder + "png/eye.png", folder + "script.txt",
+                                            folder + "png/pupil.png"};
+    for (const std::string& path : paths)
+        Write(path, "first\n");
+    PlatformFileWatchHandle watch = PlatformWatchFiles(paths);
+    ASSERT_TRUE(watch);
+    std::vector<int> changed;
+    PlatformChangedFiles(watch.get(), changed);
+    EXPECT_TRUE(changed.empty());
+
+    Write(paths[2], "second\n");
+    Write(paths[2], "third\n");
+    Write(folder + "png/other.png", "not watched\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    PlatformChangedFiles(watch.get(), changed);
+    EXPECT_EQ(changed, std::vector<int>{2});
+    PlatformChangedFiles(watch.get(), changed);
+    EXPECT_TRUE(changed.empty());
 }
 
 TEST(FileWatch, AFolderThatIsNotThereCannotBeWatched)
