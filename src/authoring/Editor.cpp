@@ -99,6 +99,10 @@ void Editor::WatchPictures()
         pictureHandles.push_back(handle);
         paths.push_back(demo.Project().In(file.c_str()));
     }
+    if (!demo.Host().MusicPath().empty()) {
+        pictureHandles.emplace_back();
+        paths.push_back(demo.Project().In(demo.Host().MusicPath().c_str()));
+    }
     pictureWatch = PlatformWatchFiles(paths);
     if (!pictureWatch && !paths.empty())
         std::fprintf(stderr, "demo: cannot watch the pictures' folders; restart to see a picture "
@@ -120,7 +124,13 @@ void Editor::ReloadSavedPictures(unsigned ticks)
     if (savedPictures.empty() ||
         (ticks - lastPictureSave < SettleMs && ticks - firstPictureSave < LatestMs))
         return;
-    demo.ReloadPictures(savedPictures);
+    const auto music = std::find(savedPictures.begin(), savedPictures.end(), std::string());
+    if (music != savedPictures.end()) {
+        savedPictures.erase(music);
+        demo.ReloadMusic();
+    }
+    if (!savedPictures.empty())
+        demo.ReloadPictures(savedPictures);
     savedPictures.clear();
     slots.Forget();
 }

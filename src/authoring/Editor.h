@@ -81,7 +81,7 @@ private:
     void JumpTo(unsigned ms);
     void MoveBy(double ms);
     void DrawReadout();
-    // Watches the files of the pictures and clips the script loads.
+    // Watches the files of the pictures, clips and music the script loads.
     void WatchPictures();
     void ReloadSavedPictures(unsigned ticks);
 
@@ -95,7 +95,7 @@ private:
     PlatformFileWatchHandle watch;
     // The pictures' and clips' files, by the handle each is loaded as.
     PlatformFileWatchHandle pictureWatch;
-    std::vector<std::string> pictureHandles;
+    std::vector<std::string> pictureHandles; // "" for the music
     std::vector<int> changedPictures;
     std::vector<std::string> savedPictures; // waiting for their saves to settle
     unsigned firstPictureSave = 0;

@@ -227,6 +227,19 @@ void Demo::ReloadPictures(const std::vector<std::string>& handles)
     SeekTo(script.Now());
 }
 
+void Demo::ReloadMusic()
+{
+    if (!sounds || host.MusicPath().empty())
+        return;
+    const std::string music = project.In(host.MusicPath().c_str());
+    if (!sounds->LoadStream(music.c_str()))
+        return; // the box said why; the timeline goes on in silence
+    sounds->Play();
+    sounds->Seek(script.Now());
+    sounds->Pause(paused);
+    std::fprintf(stderr, "reloaded %s\n", music.c_str());
+}
+
 void Demo::SetPaused(bool pause)
 {
     paused = pause;

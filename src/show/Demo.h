@@ -90,6 +90,9 @@ public:
     // it plays), says so on stderr, and goes on from the same moment, the
     // scenes drawing the new ones.
     void ReloadPictures(const std::vector<std::string>& handles);
+    // Reads the music file again (saved while it plays) and goes on from the
+    // same moment, held if paused; says so on stderr.
+    void ReloadMusic();
     // Holds the timeline and the music (frames still draw), or lets them go.
     void SetPaused(bool paused);
     bool Paused() const { return paused; }

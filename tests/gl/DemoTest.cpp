@@ -152,7 +152,13 @@ TEST(Demo, AReloadThatChangesTheMusicKeepsItPlaying)
     demo.SetPaused(true);
     ASSERT_TRUE(demo.Reload(problems)) << problems;
     EXPECT_FALSE(TestSounds().Playing()); // held, as the editor asked
+    // The same file saved again is read again, and held or played as the
+    // timeline is.
+    demo.ReloadMusic();
+    EXPECT_FALSE(TestSounds().Playing());
     demo.SetPaused(false);
+    demo.ReloadMusic();
+    EXPECT_TRUE(TestSounds().Playing());
     EXPECT_EQ(demo.Shutdown(), 0);
 }
 
