@@ -7,6 +7,7 @@
 #include "display/PlatformClock.h"
 #include "gl/GLWindow.h"
 #include "overlay/PlatformOverlay.h"
+#include "script/SceneDescription.h"
 #include "scripttools/DryReading.h"
 #include "show/Demo.h"
 #include "show/Keyboard.h"
@@ -93,44 +94,54 @@ bool Editor::Reload()
 void Editor::WatchPictures()
 {
     std::vector<std::string> paths;
-    pictureHandles.clear();
+    watchedFiles.clear();
     savedPictures.clear();
     for (const auto& [handle, file] : demo.Host().LoadedImages()) {
-        pictureHandles.push_back(handle);
+        watchedFiles.push_back({WatchedPicture, handle});
         paths.push_back(demo.Project().In(file.c_str()));
     }
     if (!demo.Host().MusicPath().empty()) {
-        pictureHandles.emplace_back();
+        watchedFiles.push_back({WatchedMusic, {}});
         paths.push_back(demo.Project().In(demo.Host().MusicPath().c_str()));
     }
+    for (int scene = 0; scene < SceneCount; ++scene)
+        for (const char* file : DescribeScene(scene).files) {
+            const std::string path = demo.Project().In(file);
+            watchedFiles.push_back({WatchedFixed, path});
+            paths.push_back(path);
+        }
     pictureWatch = PlatformWatchFiles(paths);
     if (!pictureWatch && !paths.empty())
-        std::fprintf(stderr, "demo: cannot watch the pictures' folders; restart to see a picture "
+        std::fprintf(stderr, "demo: cannot watch the project's folders; restart to see a file "
                              "saved\n");
 }
 
-// Saves settle as the script's do; then the saved ones are read again.
+// Saves settle as the script's do; then what was saved is read again.
 void Editor::ReloadSavedPictures(unsigned ticks)
 {
     PlatformChangedFiles(pictureWatch.get(), changedPictures);
     for (const int i : changedPictures) {
-        const std::string& handle = pictureHandles[static_cast<size_t>(i)];
         if (savedPictures.empty())
             firstPictureSave = ticks;
         lastPictureSave = ticks;
-        if (std::find(savedPictures.begin(), savedPictures.end(), handle) == savedPictures.end())
-            savedPictures.push_back(handle);
+        if (std::find(savedPictures.begin(), savedPictures.end(), i) == savedPictures.end())
+            savedPictures.push_back(i);
     }
     if (savedPictures.empty() ||
         (ticks - lastPictureSave < SettleMs && ticks - firstPictureSave < LatestMs))
         return;
-    const auto music = std::find(savedPictures.begin(), savedPictures.end(), std::string());
-    if (music != savedPictures.end()) {
-        savedPictures.erase(music);
-        demo.ReloadMusic();
+    std::vector<std::string> handles;
+    for (const int i : savedPictures) {
+        const WatchedFile& file = watchedFiles[static_cast<size_t>(i)];
+        if (file.kind == WatchedPicture)
+            handles.push_back(file.name);
+        else if (file.kind == WatchedMusic)
+            demo.ReloadMusic();
+        else
+            demo.ReloadFixedFile(file.name.c_str());
     }
-    if (!savedPictures.empty())
-        demo.ReloadPictures(savedPictures);
+    if (!handles.empty())
+        demo.ReloadPictures(handles);
     savedPictures.clear();
     slots.Forget();
 }

@@ -81,7 +81,8 @@ private:
     void JumpTo(unsigned ms);
     void MoveBy(double ms);
     void DrawReadout();
-    // Watches the files of the pictures, clips and music the script loads.
+    // Watches the files of the pictures, clips and music the script loads,
+    // and those the scenes read by fixed paths.
     void WatchPictures();
     void ReloadSavedPictures(unsigned ticks);
 
@@ -93,11 +94,17 @@ private:
     SlotPanelModel slots;
     StripRequest pending;
     PlatformFileWatchHandle watch;
-    // The pictures' and clips' files, by the handle each is loaded as.
+    // The project's files besides the script: what each is, and what names it
+    // (a picture's handle, or a fixed file's path as opened).
+    enum WatchedKind { WatchedPicture, WatchedMusic, WatchedFixed };
+    struct WatchedFile {
+        WatchedKind kind;
+        std::string name;
+    };
     PlatformFileWatchHandle pictureWatch;
-    std::vector<std::string> pictureHandles; // "" for the music
+    std::vector<WatchedFile> watchedFiles;
     std::vector<int> changedPictures;
-    std::vector<std::string> savedPictures; // waiting for their saves to settle
+    std::vector<int> savedPictures; // places in watchedFiles, waiting for their saves to settle
     unsigned firstPictureSave = 0;
     unsigned lastPictureSave = 0;
     unsigned firstChange = 0;

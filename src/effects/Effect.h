@@ -35,6 +35,13 @@ public:
     // (LookUpSceneHandles); 1 when one is not registered. Init calls it; so
     // does the demo after a reload, as a handle may name a new file.
     virtual int LookUpPictures() { return 0; }
+    // A file the scene reads by a fixed path (path as opened) was saved:
+    // read it again. True when this scene reads it and read it well.
+    virtual bool ReloadFile(const char* path)
+    {
+        (void)path;
+        return false;
+    }
 
     TextureManager* textures = nullptr;
     alignas(8) EffectParams params{};

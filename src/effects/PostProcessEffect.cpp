@@ -35,6 +35,25 @@ int PostProcessEffect::Init()
     return 0;
 }
 
+bool PostProcessEffect::ReloadFile(const char* path)
+{
+    const EntryList<const char*> programFiles = DescribeScene(ScenePostProcess).files;
+    for (int k = 0; k < ProgramCount; ++k) {
+        if (textures->Project().In(programFiles[k]) != path)
+            continue;
+        // One that never compiled takes a place of its own now.
+        const bool ok = programIndex[k] < 0
+                            ? (programIndex[k] = shader.LoadProgram(path, fragmentProfile)) >= 0
+                            : shader.ReloadProgram(programIndex[k], path, fragmentProfile);
+        if (ok) {
+            phaseParams[k] = shader.GetParameter(programIndex[k], "phase");
+            CgShader::SetParameter(phaseParams[k], phaseValues[k]);
+        }
+        return ok;
+    }
+    return false;
+}
+
 int PostProcessEffect::LookUpPictures()
 {
     return LookUpSceneHandles(textures, ScenePostProcess, pictures);

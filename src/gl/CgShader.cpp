@@ -3,7 +3,46 @@
 
 #include "display/PlatformShader.h"
 
+#include <cctype>
 #include <cstdio>
+#include <string>
+
+namespace {
+
+// The compiler's log with its places as FILE:LINE (the driver writes
+// "0:12(5): error: ..."); a line without a place is put after the file's name.
+void PrintLog(const char* path, const std::string& log)
+{
+    size_t from = 0;
+    while (from < log.size()) {
+        size_t end = log.find('\n', from);
+        if (end == std::string::npos)
+            end = log.size();
+        const std::string line = log.substr(from, end - from);
+        from = end + 1;
+        if (line.empty())
+            continue;
+        size_t at = 0;
+        while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])))
+            ++at;
+        size_t number = at + 1;
+        size_t numberEnd = number;
+        while (numberEnd < line.size() && std::isdigit(static_cast<unsigned char>(line[numberEnd])))
+            ++numberEnd;
+        const size_t close = line.find("): ", numberEnd);
+        if (at > 0 && at < line.size() && line[at] == ':' && numberEnd > number &&
+            numberEnd < line.size() && line[numberEnd] == '(' && close != std::string::npos)
+            std::fprintf(stderr, "%s:%s: %s\n", path,
+                         line.substr(number, numberEnd - number).c_str(),
+                         line.substr(close + 3).c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", path, line.c_str());
+    }
+    if (log.empty())
+        std::fprintf(stderr, "%s: the program does not compile\n", path);
+}
+
+} // namespace
 
 CgShader::~CgShader()
 {
@@ -27,11 +66,33 @@ int CgShader::LoadProgram(const char* path, int profileIndex)
     const int profile = IsProfile(profileIndex) ? profiles[profileIndex] : 0;
     const unsigned program = PlatformLoadFragmentProgram(path, profile, log);
     if (program == 0) {
-        std::fprintf(stderr, "%s: %s\n", path, log.c_str());
+        PrintLog(path, log);
         return -1;
     }
     programs[numPrograms] = program;
     return numPrograms++;
+}
+
+bool CgShader::ReloadProgram(int index, const char* path, int profileIndex)
+{
+    if (!IsProgram(index))
+        return false;
+    std::string log;
+    const int profile = IsProfile(profileIndex) ? profiles[profileIndex] : 0;
+    const unsigned program = PlatformLoadFragmentProgram(path, profile, log);
+    if (program == 0) {
+        PrintLog(path, log);
+        return false; // the one it would replace draws on
+    }
+    const unsigned old = programs[index];
+    programs[index] = program;
+    if (boundProgram == old) {
+        boundProgram = program;
+        if (profileEnabled)
+            PlatformUseProgram(program);
+    }
+    PlatformDeleteProgram(old);
+    return true;
 }
 
 void CgShader::EnableProfile(int index)

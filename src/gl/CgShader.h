@@ -32,8 +32,13 @@ public:
     int AddFragmentProfile();
     // Compiles the program at path (entry "main") for a profile. -1 when the
     // table is full, the file is missing, or the source does not compile or
-    // link; the compiler's log then goes to stderr after the file's name.
+    // link; the compiler's log then goes to stderr, each message at its place
+    // as FILE:LINE: MESSAGE.
     int LoadProgram(const char* path, int profileIndex);
+    // Compiles the program at path again in place of program index (bound
+    // still, if it was). False, with the log as LoadProgram gives it, when it
+    // does not compile: the program it would replace stays.
+    bool ReloadProgram(int index, const char* path, int profileIndex);
     void EnableProfile(int index);
     void DisableProfile(int index);
     void BindProgram(int index);

@@ -240,6 +240,15 @@ void Demo::ReloadMusic()
     std::fprintf(stderr, "reloaded %s\n", music.c_str());
 }
 
+void Demo::ReloadFixedFile(const char* path)
+{
+    bool reloaded = false;
+    for (int i = 0; i < effectCount; ++i)
+        reloaded = effects[i]->ReloadFile(path) || reloaded;
+    if (reloaded)
+        std::fprintf(stderr, "reloaded %s\n", path);
+}
+
 void Demo::SetPaused(bool pause)
 {
     paused = pause;

@@ -93,6 +93,10 @@ public:
     // Reads the music file again (saved while it plays) and goes on from the
     // same moment, held if paused; says so on stderr.
     void ReloadMusic();
+    // A file a scene reads by a fixed path (as opened) was saved: the scenes
+    // that read it read it again. Says "reloaded FILE" on stderr when one
+    // did; one that fails says why and keeps what it had.
+    void ReloadFixedFile(const char* path);
     // Holds the timeline and the music (frames still draw), or lets them go.
     void SetPaused(bool paused);
     bool Paused() const { return paused; }

@@ -14,7 +14,11 @@
 #include "textures/TextureManager.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -68,6 +72,48 @@ TEST_F(PostProcessTest, AllSixProgramsCompile)
         EXPECT_EQ(pass->programIndex[k], k) << DescribeScene(ScenePostProcess).files[k];
     EXPECT_EQ(pass->shader.numPrograms, 6);
     EXPECT_NE(pass->phaseParams[2].location, -1); // the wave uses its phase
+}
+
+// A program saved while it plays is compiled again: a broken save keeps the
+// one that drew, its error at its line; the mended one takes its place.
+TEST(PostProcessReload, ABrokenSaveKeepsTheLastGoodProgram)
+{
+    namespace fs = std::filesystem;
+    const fs::path project = fs::path(::testing::TempDir()) / "reloaded";
+    fs::remove_all(project);
+    fs::create_directories(project / "data");
+    fs::copy("data/cg", project / "data/cg");
+    TextureManager registry{MakeGLTextureFactory(TestContext().ShowErrors()),
+                            ProjectFolder(project.string())};
+    const std::string black = WriteTwoColourPng("black.png", 4, 4, {0, 0, 0}, {0, 0, 0});
+    registry.LoadTexture("noise", black.c_str());
+    PostProcessEffect pass;
+    pass.random = &TestContext().random;
+    pass.textures = &registry;
+    pass.gl.window = &TestContext().window;
+    ASSERT_EQ(pass.Init(), 0);
+    const int wave = PostProcessEffect::StillWaveProgram;
+    const unsigned before = pass.phaseParams[wave].program;
+    ASSERT_NE(before, 0u);
+    const std::string path = (project / "data/cg/frag_wave.cg").string();
+    std::string good;
+    {
+        std::ifstream in(path);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::ofstream(path, std::ios::trunc) << "void main() { gl_FragColor = nonsense; }\n";
+    EXPECT_FALSE(pass.ReloadFile(path.c_str()));
+    EXPECT_EQ(pass.phaseParams[wave].program, before);
+    EXPECT_TRUE(glIsProgram(before));
+    EXPECT_FALSE(pass.ReloadFile((project / "data/cg/other.cg").string().c_str()));
+
+    std::ofstream(path, std::ios::trunc) << good;
+    EXPECT_TRUE(pass.ReloadFile(path.c_str()));
+    EXPECT_NE(pass.phaseParams[wave].program, before);
+    EXPECT_NE(pass.phaseParams[wave].location, -1);
+    EXPECT_FALSE(glIsProgram(before)); // the one it replaced is gone
+    pass.Shutdown();
+    fs::remove_all(project);
 }
 
 TEST_F(PostProcessTest, InvertProgramInvertsTheWholeWindow)
