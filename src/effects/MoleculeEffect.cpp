@@ -16,9 +16,8 @@ constexpr int NormalsFlag = 1;
 
 } // namespace
 
-int MoleculeEffect::Init()
+bool MoleculeEffect::ReadModel()
 {
-    // The model's materials are registered first; a missing model stops nothing.
     const char* const modelPath = DescribeScene(SceneMolecule).files[ModelFile];
     model.Load(modelPath, textures);
     model.UploadBuffers();
@@ -29,6 +28,30 @@ int MoleculeEffect::Init()
         // Drawn as far as it could be read.
         std::fprintf(stderr, "%s: %s\n", textures->Project().In(modelPath).c_str(),
                      partial.c_str());
+    return model.objectCount > 0;
+}
+
+bool MoleculeEffect::ReloadFile(const char* path)
+{
+    if (textures->Project().In(DescribeScene(SceneMolecule).files[ModelFile]) != path)
+        return false;
+    // A save that gives no model keeps the one drawn: read it aside first.
+    Model3DS trial;
+    trial.Load(path, nullptr);
+    if (trial.objectCount == 0) {
+        std::fprintf(stderr, "%s: no model could be read from it; the last one stays\n", path);
+        return false;
+    }
+    model.Clear();
+    const bool read = ReadModel();
+    model.useMaterials = 0;
+    return read && LookUpPictures() == 0;
+}
+
+int MoleculeEffect::Init()
+{
+    // The model's materials are registered first; a missing model stops nothing.
+    ReadModel();
     model.useNormals = true;
     Restart();
     model.useMaterials = 0; // the metal bound before drawing stays on the whole model

@@ -3,7 +3,8 @@
 // and drifts away from the viewer; on every sync pulse (bool.10), or in every
 // frame while bool.2 is set, it jumps to a new random orientation and
 // distance. bool.1 shows the model's vertex normals.
-// Does not: read the model again after Init, or own the metal picture.
+// Does not: own the metal picture. Reads the model again when its file is
+// saved (ReloadFile), keeping where it is and how it turns.
 #pragma once
 
 #include "effects/Effect.h"
@@ -20,8 +21,14 @@ public:
     void Render() override;
     int Update(unsigned dt) override;
     void Restart() override;
+    bool ReloadFile(const char* path) override;
     int LookUpPictures() override;
 
     Model3DS model; // its rotation, position z and showNormals are this effect's state
     Texture* pictures[MoleculeHandleCount] = {}; // by MoleculeHandle
+
+private:
+    // Reads the model's file into model, saying on stderr what went wrong;
+    // false when nothing could be read.
+    bool ReadModel();
 };

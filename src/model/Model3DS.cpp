@@ -76,6 +76,19 @@ void Model3DS::Load(const char* path, TextureManager* registry)
     Parse(bytes.data(), bytes.size());
 }
 
+void Model3DS::Clear()
+{
+    objects.clear();
+    materials.clear();
+    objectCount = 0;
+    materialCount = 0;
+    skippedChunks = 0;
+    firstSkippedAt = 0;
+    skippedLists = 0;
+    firstSkippedListAt = 0;
+    buffers.Release();
+}
+
 void Model3DS::LoadFromMemory(const unsigned char* data, size_t size, const char* modelDirectory,
                               TextureManager* registry)
 {

@@ -65,7 +65,8 @@ public:
     Model3DS(const Model3DS&) = delete;
     Model3DS& operator=(const Model3DS&) = delete;
 
-    // A file that cannot be opened leaves the model empty. Load once per model.
+    // A file that cannot be opened leaves the model empty. Load once per model,
+    // or Clear first.
     // path is in the registry's project (its map pictures too); without a
     // registry, it is the file to open.
     void Load(const char* path, TextureManager* registry);
@@ -73,6 +74,9 @@ public:
     // `modelDirectory` (which ends with its separator, or is empty).
     void LoadFromMemory(const unsigned char* data, size_t size, const char* modelDirectory,
                         TextureManager* registry);
+    // Forgets what was read (and gives its buffers back, GL context current)
+    // for another Load; placement and the flags stay.
+    void Clear();
     // Once loaded, puts the arrays into GL buffer objects, when a context is
     // current (else nothing happens). Once per model.
     void UploadBuffers();

@@ -20,10 +20,14 @@
 class ModelBuffers {
 public:
     ModelBuffers() = default;
-    ~ModelBuffers()
+    ~ModelBuffers() { Release(); }
+    // Gives both names back (GL context current); Fill may be called again.
+    void Release()
     {
         if (release)
             release(vertexBuffer, indexBuffer);
+        release = nullptr;
+        vertexBuffer = indexBuffer = 0;
     }
     ModelBuffers(const ModelBuffers&) = delete;
     ModelBuffers& operator=(const ModelBuffers&) = delete;

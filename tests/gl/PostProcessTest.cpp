@@ -116,6 +116,42 @@ TEST(PostProcessReload, ABrokenSaveKeepsTheLastGoodProgram)
     fs::remove_all(project);
 }
 
+// The model saved while it plays is read again, where it was and turning as
+// it did; a save that gives no model keeps the one drawn.
+TEST(MoleculeReload, TheModelIsReadAgainAndABrokenSaveKeepsTheLast)
+{
+    namespace fs = std::filesystem;
+    const fs::path project = fs::path(::testing::TempDir()) / "remodelled";
+    fs::remove_all(project);
+    fs::create_directories(project / "data");
+    fs::copy("data/3ds", project / "data/3ds");
+    TextureManager registry{MakeGLTextureFactory(TestContext().ShowErrors()),
+                            ProjectFolder(project.string())};
+    registry.LoadTexture("metal",
+                         WriteTwoColourPng("metal.png", 4, 4, {9, 9, 9}, {9, 9, 9}).c_str());
+    MoleculeEffect molecule;
+    molecule.random = &TestContext().random;
+    molecule.textures = &registry;
+    molecule.gl.window = &TestContext().window;
+    ASSERT_EQ(molecule.Init(), 0);
+    ASSERT_GT(molecule.model.objectCount, 1);
+    molecule.Update(500);
+    const float turned = molecule.model.rotation[1];
+    const std::string path = (project / "data/3ds/molecyle.3ds").string();
+
+    fs::copy_file("tests/fuzz/corpus/model3ds/triangle.3ds", path,
+                  fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(molecule.ReloadFile(path.c_str()));
+    EXPECT_EQ(molecule.model.objectCount, 1);
+    EXPECT_EQ(molecule.model.rotation[1], turned);
+    EXPECT_EQ(molecule.pictures[MoleculeMetal], registry.Get("metal"));
+
+    std::ofstream(path, std::ios::trunc) << "not a model";
+    EXPECT_FALSE(molecule.ReloadFile(path.c_str()));
+    EXPECT_EQ(molecule.model.objectCount, 1);
+    fs::remove_all(project);
+}
+
 TEST_F(PostProcessTest, InvertProgramInvertsTheWholeWindow)
 {
     pass->params.lng[0] = PostProcessEffect::InvertProgram;
