@@ -67,9 +67,21 @@ bool Editor::Reload()
         strip.Forget();
         WatchPictures(); // the script may name other files now
     }
+    ShowProblems();
     const std::time_t now = std::time(nullptr);
     char clock[16] = "";
     std::strftime(clock, sizeof clock, "%H:%M:%S", std::localtime(&now));
+    if (ok)
+        std::snprintf(lastReload, sizeof lastReload, "reloaded at %s", clock);
+    else
+        std::snprintf(lastReload, sizeof lastReload, "not reloaded (%s): old script plays", clock);
+    std::fputs(problems.c_str(), stderr); // with the warnings of a good reading
+
+    return ok;
+}
+
+void Editor::ShowProblems()
+{
     problemCount = 0;
     // The first problems for the screen, as FILE:LINE: MESSAGE (the
     // expanded lines below them stay on stderr).
@@ -82,13 +94,6 @@ bool Editor::Reload()
                           static_cast<int>(end - from), problems.c_str() + from);
         from = end + 1;
     }
-    if (ok)
-        std::snprintf(lastReload, sizeof lastReload, "reloaded at %s", clock);
-    else
-        std::snprintf(lastReload, sizeof lastReload, "not reloaded (%s): old script plays", clock);
-    std::fputs(problems.c_str(), stderr); // with the warnings of a good reading
-
-    return ok;
 }
 
 void Editor::WatchPictures()
@@ -131,14 +136,24 @@ void Editor::ReloadSavedPictures(unsigned ticks)
         (ticks - lastPictureSave < SettleMs && ticks - firstPictureSave < LatestMs))
         return;
     std::vector<std::string> handles;
+    std::string failed;
+    bool fixedFiles = false;
     for (const int i : savedPictures) {
         const WatchedFile& file = watchedFiles[static_cast<size_t>(i)];
         if (file.kind == WatchedPicture)
             handles.push_back(file.name);
         else if (file.kind == WatchedMusic)
             demo.ReloadMusic();
-        else
-            demo.ReloadFixedFile(file.name.c_str());
+        else {
+            demo.ReloadFixedFile(file.name.c_str(), failed);
+            fixedFiles = true;
+        }
+    }
+    // A program or model that failed is shown as a script's problems are,
+    // until it or the script is read well again.
+    if (fixedFiles) {
+        problems = failed;
+        ShowProblems();
     }
     if (!handles.empty())
         demo.ReloadPictures(handles);

@@ -85,6 +85,8 @@ private:
     // and those the scenes read by fixed paths.
     void WatchPictures();
     void ReloadSavedPictures(unsigned ticks);
+    // The first lines of problems, for the readout.
+    void ShowProblems();
 
     Demo& demo;
     GLWindow& window;

@@ -10,6 +10,8 @@
 // Does not: own its textures (the registry does) or choose when it runs.
 #pragma once
 
+#include <string>
+
 #include "effects/Random.h"
 #include "gl/GLState.h"
 #include "script/EffectParams.h"
@@ -36,10 +38,12 @@ public:
     // does the demo after a reload, as a handle may name a new file.
     virtual int LookUpPictures() { return 0; }
     // A file the scene reads by a fixed path (path as opened) was saved:
-    // read it again. True when this scene reads it and read it well.
-    virtual bool ReloadFile(const char* path)
+    // read it again. True when this scene reads it and read it well; when it
+    // could not, what went wrong is added to problems (FILE:LINE: MESSAGE
+    // lines) and the scene keeps what it had.
+    virtual bool ReloadFile(const char* path, std::string& problems)
     {
-        (void)path;
+        (void)path, (void)problems;
         return false;
     }
 

@@ -31,7 +31,7 @@ bool MoleculeEffect::ReadModel()
     return model.objectCount > 0;
 }
 
-bool MoleculeEffect::ReloadFile(const char* path)
+bool MoleculeEffect::ReloadFile(const char* path, std::string& problems)
 {
     if (textures->Project().In(DescribeScene(SceneMolecule).files[ModelFile]) != path)
         return false;
@@ -39,7 +39,10 @@ bool MoleculeEffect::ReloadFile(const char* path)
     Model3DS trial;
     trial.Load(path, nullptr);
     if (trial.objectCount == 0) {
-        std::fprintf(stderr, "%s: no model could be read from it; the last one stays\n", path);
+        const std::string said =
+            std::string(path) + ": no model could be read from it; the last one stays\n";
+        std::fputs(said.c_str(), stderr);
+        problems += said;
         return false;
     }
     model.Clear();

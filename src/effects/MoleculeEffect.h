@@ -21,7 +21,7 @@ public:
     void Render() override;
     int Update(unsigned dt) override;
     void Restart() override;
-    bool ReloadFile(const char* path) override;
+    bool ReloadFile(const char* path, std::string& problems) override;
     int LookUpPictures() override;
 
     Model3DS model; // its rotation, position z and showNormals are this effect's state

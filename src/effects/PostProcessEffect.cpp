@@ -35,7 +35,7 @@ int PostProcessEffect::Init()
     return 0;
 }
 
-bool PostProcessEffect::ReloadFile(const char* path)
+bool PostProcessEffect::ReloadFile(const char* path, std::string& problems)
 {
     const EntryList<const char*> programFiles = DescribeScene(ScenePostProcess).files;
     for (int k = 0; k < ProgramCount; ++k) {
@@ -48,6 +48,8 @@ bool PostProcessEffect::ReloadFile(const char* path)
         if (ok) {
             phaseParams[k] = shader.GetParameter(programIndex[k], "phase");
             CgShader::SetParameter(phaseParams[k], phaseValues[k]);
+        } else {
+            problems += shader.LastError();
         }
         return ok;
     }

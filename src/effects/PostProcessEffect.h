@@ -31,7 +31,7 @@ public:
     int Update(unsigned dt) override;
     void Restart() override;
     void RenderSkipped() override;
-    bool ReloadFile(const char* path) override;
+    bool ReloadFile(const char* path, std::string& problems) override;
     int LookUpPictures() override;
 
     RawTexture screenTexture;

@@ -10,9 +10,12 @@
 namespace {
 
 // The compiler's log with its places as FILE:LINE (the driver writes
-// "0:12(5): error: ..."); a line without a place is put after the file's name.
-void PrintLog(const char* path, const std::string& log)
+// "0:12(5): error: ..."), a line each; a line without a place is put after
+// the file's name.
+std::string LogAtFile(const char* path, const std::string& log)
 {
+    std::string text;
+    const auto add = [&text](const std::string& line) { text += line + "\n"; };
     size_t from = 0;
     while (from < log.size()) {
         size_t end = log.find('\n', from);
@@ -32,14 +35,14 @@ void PrintLog(const char* path, const std::string& log)
         const size_t close = line.find("): ", numberEnd);
         if (at > 0 && at < line.size() && line[at] == ':' && numberEnd > number &&
             numberEnd < line.size() && line[numberEnd] == '(' && close != std::string::npos)
-            std::fprintf(stderr, "%s:%s: %s\n", path,
-                         line.substr(number, numberEnd - number).c_str(),
-                         line.substr(close + 3).c_str());
+            add(std::string(path) + ":" + line.substr(number, numberEnd - number) + ": " +
+                line.substr(close + 3));
         else
-            std::fprintf(stderr, "%s: %s\n", path, line.c_str());
+            add(std::string(path) + ": " + line);
     }
-    if (log.empty())
-        std::fprintf(stderr, "%s: the program does not compile\n", path);
+    if (text.empty())
+        add(std::string(path) + ": the program does not compile");
+    return text;
 }
 
 } // namespace
@@ -66,7 +69,8 @@ int CgShader::LoadProgram(const char* path, int profileIndex)
     const int profile = IsProfile(profileIndex) ? profiles[profileIndex] : 0;
     const unsigned program = PlatformLoadFragmentProgram(path, profile, log);
     if (program == 0) {
-        PrintLog(path, log);
+        lastError = LogAtFile(path, log);
+        std::fputs(lastError.c_str(), stderr);
         return -1;
     }
     programs[numPrograms] = program;
@@ -81,7 +85,8 @@ bool CgShader::ReloadProgram(int index, const char* path, int profileIndex)
     const int profile = IsProfile(profileIndex) ? profiles[profileIndex] : 0;
     const unsigned program = PlatformLoadFragmentProgram(path, profile, log);
     if (program == 0) {
-        PrintLog(path, log);
+        lastError = LogAtFile(path, log);
+        std::fputs(lastError.c_str(), stderr);
         return false; // the one it would replace draws on
     }
     const unsigned old = programs[index];

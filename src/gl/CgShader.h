@@ -39,6 +39,8 @@ public:
     // still, if it was). False, with the log as LoadProgram gives it, when it
     // does not compile: the program it would replace stays.
     bool ReloadProgram(int index, const char* path, int profileIndex);
+    // What the last load that failed printed, FILE:LINE: MESSAGE lines.
+    const std::string& LastError() const { return lastError; }
     void EnableProfile(int index);
     void DisableProfile(int index);
     void BindProgram(int index);
@@ -55,5 +57,6 @@ private:
     unsigned programs[MaxPrograms] = {};
     int profiles[MaxProfiles] = {};
     unsigned boundProgram = 0;
+    std::string lastError;
     bool profileEnabled = false;
 };

@@ -240,11 +240,11 @@ void Demo::ReloadMusic()
     std::fprintf(stderr, "reloaded %s\n", music.c_str());
 }
 
-void Demo::ReloadFixedFile(const char* path)
+void Demo::ReloadFixedFile(const char* path, std::string& problems)
 {
     bool reloaded = false;
     for (int i = 0; i < effectCount; ++i)
-        reloaded = effects[i]->ReloadFile(path) || reloaded;
+        reloaded = effects[i]->ReloadFile(path, problems) || reloaded;
     if (reloaded)
         std::fprintf(stderr, "reloaded %s\n", path);
 }

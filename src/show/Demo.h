@@ -95,8 +95,8 @@ public:
     void ReloadMusic();
     // A file a scene reads by a fixed path (as opened) was saved: the scenes
     // that read it read it again. Says "reloaded FILE" on stderr when one
-    // did; one that fails says why and keeps what it had.
-    void ReloadFixedFile(const char* path);
+    // did; one that fails adds why to problems and keeps what it had.
+    void ReloadFixedFile(const char* path, std::string& problems);
     // Holds the timeline and the music (frames still draw), or lets them go.
     void SetPaused(bool paused);
     bool Paused() const { return paused; }

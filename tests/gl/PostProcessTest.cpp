@@ -102,13 +102,15 @@ TEST(PostProcessReload, ABrokenSaveKeepsTheLastGoodProgram)
         good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::ofstream(path, std::ios::trunc) << "void main() { gl_FragColor = nonsense; }\n";
-    EXPECT_FALSE(pass.ReloadFile(path.c_str()));
+    std::string problems;
+    EXPECT_FALSE(pass.ReloadFile(path.c_str(), problems));
+    EXPECT_EQ(problems.rfind(path + ":1: error: ", 0), 0u) << problems;
     EXPECT_EQ(pass.phaseParams[wave].program, before);
     EXPECT_TRUE(glIsProgram(before));
-    EXPECT_FALSE(pass.ReloadFile((project / "data/cg/other.cg").string().c_str()));
+    EXPECT_FALSE(pass.ReloadFile((project / "data/cg/other.cg").string().c_str(), problems));
 
     std::ofstream(path, std::ios::trunc) << good;
-    EXPECT_TRUE(pass.ReloadFile(path.c_str()));
+    EXPECT_TRUE(pass.ReloadFile(path.c_str(), problems));
     EXPECT_NE(pass.phaseParams[wave].program, before);
     EXPECT_NE(pass.phaseParams[wave].location, -1);
     EXPECT_FALSE(glIsProgram(before)); // the one it replaced is gone
@@ -141,13 +143,16 @@ TEST(MoleculeReload, TheModelIsReadAgainAndABrokenSaveKeepsTheLast)
 
     fs::copy_file("tests/fuzz/corpus/model3ds/triangle.3ds", path,
                   fs::copy_options::overwrite_existing);
-    EXPECT_TRUE(molecule.ReloadFile(path.c_str()));
+    std::string problems;
+    EXPECT_TRUE(molecule.ReloadFile(path.c_str(), problems));
+    EXPECT_EQ(problems, "");
     EXPECT_EQ(molecule.model.objectCount, 1);
     EXPECT_EQ(molecule.model.rotation[1], turned);
     EXPECT_EQ(molecule.pictures[MoleculeMetal], registry.Get("metal"));
 
     std::ofstream(path, std::ios::trunc) << "not a model";
-    EXPECT_FALSE(molecule.ReloadFile(path.c_str()));
+    EXPECT_FALSE(molecule.ReloadFile(path.c_str(), problems));
+    EXPECT_EQ(problems, path + ": no model could be read from it; the last one stays\n");
     EXPECT_EQ(molecule.model.objectCount, 1);
     fs::remove_all(project);
 }
