@@ -10,6 +10,7 @@
 #include "show/LoadingScreen.h"
 #include "show/RunContext.h"
 #include "sound/VelSounds.h"
+#include "textures/Texture.h"
 #include "textures/TextureFactory.h"
 
 #include <cstdio>
@@ -213,18 +214,23 @@ bool Demo::Reload(std::string& problems)
 
 void Demo::ReloadPictures(const std::vector<std::string>& handles)
 {
+    bool clips = false;
     for (const std::string& handle : handles) {
         const auto loaded = host.LoadedImages().find(handle);
         if (loaded == host.LoadedImages().end())
             continue;
         // Registered afresh; the one it replaces stays owned by the registry.
         textures.LoadTexture(handle.c_str(), loaded->second.c_str());
+        const Texture* texture = textures.Get(handle.c_str());
+        clips = clips || (texture && texture->frameCount > 0);
         std::fprintf(stderr, "reloaded %s\n", project.In(loaded->second.c_str()).c_str());
     }
     for (int i = 0; i < effectCount; ++i)
         effects[i]->LookUpPictures();
-    // Clips follow the timeline: a new one is brought to the moment.
-    SeekTo(script.Now());
+    // Clips follow the timeline: a new one is brought to the moment (the
+    // others with it, from the start); a picture has no time of its own.
+    if (clips)
+        SeekTo(script.Now());
 }
 
 void Demo::ReloadMusic()

@@ -97,6 +97,40 @@ void JumpAnywhere(benchmark::State& state)
     }
 }
 
+// A file saved while the presentation plays, read again up to the next
+// frame, by kind: a picture (0), a clip (1), a program (2), the model (3).
+// The editor adds the wait for the saves to settle (60 ms).
+void ReloadASavedFile(benchmark::State& state)
+{
+    if (!Window())
+        return state.SkipWithError("no window (run under xvfb-run)");
+    auto run = std::make_unique<Running>();
+    if (!run->Start())
+        return state.SkipWithError("the presentation does not load (build first)");
+    run->demo.SeekTo(60000);
+    std::string problems;
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0:
+            run->demo.ReloadPictures({"eye"});
+            break;
+        case 1:
+            run->demo.ReloadPictures({"avi_hand"});
+            break;
+        case 2:
+            run->demo.ReloadFixedFile("data/cg/frag_wave.cg", problems);
+            break;
+        default:
+            run->demo.ReloadFixedFile("data/3ds/molecyle.3ds", problems);
+            break;
+        }
+        run->demo.Frame();
+        glFinish();
+    }
+    if (!problems.empty())
+        state.SkipWithError(problems.c_str());
+}
+
 // Zoom 0 is the whole piece (every pulse and the most music per column),
 // the others a page of bars; -1 is the toolkit's empty frame, for what the
 // overlay's own drawing adds to it. The presentation plays under it, at
@@ -152,4 +186,9 @@ void OverlayPerFrame(benchmark::State& state)
 
 BENCHMARK(ReloadToTheFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(JumpAnywhere)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(ReloadASavedFile)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 BENCHMARK(OverlayPerFrame)->Arg(-1)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
