@@ -40,7 +40,7 @@ int Editor::Init()
     std::string unused;
     if (ReadScriptDry(demo.ScriptPath(), demo.Project(), unused, &source))
         ReadTimelineMusic(source, nullptr);
-    WatchPictures();
+    WatchProjectFiles();
     PlatformOverlayStart();
     window.SetOverlayHook(&Editor::OverlayHook, this);
     lastFrameTicks = PlatformTicks();
@@ -65,7 +65,7 @@ bool Editor::Reload()
         source = std::move(read);
         slots.Forget();
         strip.Forget();
-        WatchPictures(); // the script may name other files now
+        WatchProjectFiles(); // the script may name other files now
     }
     ShowProblems();
     const std::time_t now = std::time(nullptr);
@@ -96,11 +96,12 @@ void Editor::ShowProblems()
     }
 }
 
-void Editor::WatchPictures()
+void Editor::WatchProjectFiles()
 {
     std::vector<std::string> paths;
     watchedFiles.clear();
-    savedPictures.clear();
+    savedFiles.clear();
+    fileSaves.pending = false;
     for (const auto& [handle, file] : demo.Host().LoadedImages()) {
         watchedFiles.push_back({WatchedPicture, handle});
         paths.push_back(demo.Project().In(file.c_str()));
@@ -115,30 +116,28 @@ void Editor::WatchPictures()
             watchedFiles.push_back({WatchedFixed, path});
             paths.push_back(path);
         }
-    pictureWatch = PlatformWatchFiles(paths);
-    if (!pictureWatch && !paths.empty())
+    projectWatch = PlatformWatchFiles(paths);
+    if (!projectWatch && !paths.empty())
         std::fprintf(stderr, "demo: cannot watch the project's folders; restart to see a file "
                              "saved\n");
 }
 
 // Saves settle as the script's do; then what was saved is read again.
-void Editor::ReloadSavedPictures(unsigned ticks)
+void Editor::ReloadSavedFiles(unsigned ticks)
 {
-    PlatformChangedFiles(pictureWatch.get(), changedPictures);
-    for (const int i : changedPictures) {
-        if (savedPictures.empty())
-            firstPictureSave = ticks;
-        lastPictureSave = ticks;
-        if (std::find(savedPictures.begin(), savedPictures.end(), i) == savedPictures.end())
-            savedPictures.push_back(i);
+    PlatformChangedFiles(projectWatch.get(), changedFiles);
+    for (const int i : changedFiles) {
+        fileSaves.Saw(ticks);
+        if (std::find(savedFiles.begin(), savedFiles.end(), i) == savedFiles.end())
+            savedFiles.push_back(i);
     }
-    if (savedPictures.empty() ||
-        (ticks - lastPictureSave < SettleMs && ticks - firstPictureSave < LatestMs))
+    if (!fileSaves.Settled(ticks))
         return;
+    fileSaves.pending = false;
     std::vector<std::string> handles;
     std::string failed;
     bool fixedFiles = false;
-    for (const int i : savedPictures) {
+    for (const int i : savedFiles) {
         const WatchedFile& file = watchedFiles[static_cast<size_t>(i)];
         if (file.kind == WatchedPicture)
             handles.push_back(file.name);
@@ -157,7 +156,7 @@ void Editor::ReloadSavedPictures(unsigned ticks)
     }
     if (!handles.empty())
         demo.ReloadPictures(handles);
-    savedPictures.clear();
+    savedFiles.clear();
     slots.Forget();
 }
 
@@ -256,17 +255,13 @@ int Editor::Frame()
     ApplyRequest();
 
     const unsigned ticks = PlatformTicks();
-    if (PlatformFileChanged(watch.get())) {
-        if (!changePending)
-            firstChange = ticks;
-        changePending = true;
-        lastChange = ticks;
-    }
-    if (changePending && (ticks - lastChange >= SettleMs || ticks - firstChange >= LatestMs)) {
-        changePending = false;
+    if (PlatformFileChanged(watch.get()))
+        scriptSaves.Saw(ticks);
+    if (scriptSaves.Settled(ticks)) {
+        scriptSaves.pending = false;
         Reload();
     }
-    ReloadSavedPictures(ticks);
+    ReloadSavedFiles(ticks);
 
     if (looping && loopEnd > loopStart && demo.Timeline().Now() >= loopEnd)
         JumpTo(loopStart);

@@ -83,8 +83,8 @@ private:
     void DrawReadout();
     // Watches the files of the pictures, clips and music the script loads,
     // and those the scenes read by fixed paths.
-    void WatchPictures();
-    void ReloadSavedPictures(unsigned ticks);
+    void WatchProjectFiles();
+    void ReloadSavedFiles(unsigned ticks);
     // The first lines of problems, for the readout.
     void ShowProblems();
 
@@ -103,15 +103,30 @@ private:
         WatchedKind kind;
         std::string name;
     };
-    PlatformFileWatchHandle pictureWatch;
+    PlatformFileWatchHandle projectWatch;
     std::vector<WatchedFile> watchedFiles;
-    std::vector<int> changedPictures;
-    std::vector<int> savedPictures; // places in watchedFiles, waiting for their saves to settle
-    unsigned firstPictureSave = 0;
-    unsigned lastPictureSave = 0;
-    unsigned firstChange = 0;
-    unsigned lastChange = 0;
-    bool changePending = false;
+    std::vector<int> changedFiles;
+    std::vector<int> savedFiles; // places in watchedFiles, waiting for their saves to settle
+    // Saves seen and not acted on yet: they are acted on once they have
+    // settled for SettleMs, or LatestMs after the first.
+    struct Settling {
+        unsigned first = 0;
+        unsigned last = 0;
+        bool pending = false;
+        void Saw(unsigned ticks)
+        {
+            if (!pending)
+                first = ticks;
+            pending = true;
+            last = ticks;
+        }
+        bool Settled(unsigned ticks) const
+        {
+            return pending && (ticks - last >= SettleMs || ticks - first >= LatestMs);
+        }
+    };
+    Settling scriptSaves;
+    Settling fileSaves;
     bool looping = false;
     unsigned loopStart = 0;
     unsigned loopEnd = 0;

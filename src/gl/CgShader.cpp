@@ -61,18 +61,25 @@ int CgShader::AddFragmentProfile()
     return numProfiles++;
 }
 
-int CgShader::LoadProgram(const char* path, int profileIndex)
+unsigned CgShader::Compile(const char* path, int profileIndex)
 {
-    if (numPrograms == MaxPrograms)
-        return -1;
     std::string log;
     const int profile = IsProfile(profileIndex) ? profiles[profileIndex] : 0;
     const unsigned program = PlatformLoadFragmentProgram(path, profile, log);
     if (program == 0) {
         lastError = LogAtFile(path, log);
         std::fputs(lastError.c_str(), stderr);
-        return -1;
     }
+    return program;
+}
+
+int CgShader::LoadProgram(const char* path, int profileIndex)
+{
+    if (numPrograms == MaxPrograms)
+        return -1;
+    const unsigned program = Compile(path, profileIndex);
+    if (program == 0)
+        return -1;
     programs[numPrograms] = program;
     return numPrograms++;
 }
@@ -81,14 +88,9 @@ bool CgShader::ReloadProgram(int index, const char* path, int profileIndex)
 {
     if (!IsProgram(index))
         return false;
-    std::string log;
-    const int profile = IsProfile(profileIndex) ? profiles[profileIndex] : 0;
-    const unsigned program = PlatformLoadFragmentProgram(path, profile, log);
-    if (program == 0) {
-        lastError = LogAtFile(path, log);
-        std::fputs(lastError.c_str(), stderr);
+    const unsigned program = Compile(path, profileIndex);
+    if (program == 0)
         return false; // the one it would replace draws on
-    }
     const unsigned old = programs[index];
     programs[index] = program;
     if (boundProgram == old) {

@@ -53,6 +53,9 @@ public:
 private:
     bool IsProgram(int index) const { return index >= 0 && index < numPrograms; }
     bool IsProfile(int index) const { return index >= 0 && index < numProfiles; }
+    // The program at path for a profile, or 0 with its log printed and kept
+    // in lastError.
+    unsigned Compile(const char* path, int profileIndex);
 
     unsigned programs[MaxPrograms] = {};
     int profiles[MaxProfiles] = {};

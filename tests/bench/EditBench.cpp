@@ -64,13 +64,27 @@ struct Running {
     }
 };
 
+// The presentation started in the window, or null with the benchmark
+// skipped and why.
+std::unique_ptr<Running> StartedPresentation(benchmark::State& state)
+{
+    if (!Window()) {
+        state.SkipWithError("no window (run under xvfb-run)");
+        return nullptr;
+    }
+    auto run = std::make_unique<Running>();
+    if (!run->Start()) {
+        state.SkipWithError("the presentation does not load (build first)");
+        return nullptr;
+    }
+    return run;
+}
+
 void ReloadToTheFirstFrame(benchmark::State& state)
 {
-    if (!Window())
-        return state.SkipWithError("no window (run under xvfb-run)");
-    auto run = std::make_unique<Running>();
-    if (!run->Start())
-        return state.SkipWithError("the presentation does not load (build first)");
+    auto run = StartedPresentation(state);
+    if (!run)
+        return;
     run->demo.SeekTo(60000);
     std::string problems;
     for (auto _ : state) {
@@ -84,11 +98,9 @@ void ReloadToTheFirstFrame(benchmark::State& state)
 
 void JumpAnywhere(benchmark::State& state)
 {
-    if (!Window())
-        return state.SkipWithError("no window (run under xvfb-run)");
-    auto run = std::make_unique<Running>();
-    if (!run->Start())
-        return state.SkipWithError("the presentation does not load (build first)");
+    auto run = StartedPresentation(state);
+    if (!run)
+        return;
     unsigned target = 0;
     for (auto _ : state) {
         target = (target + 37337) % 145000; // all over the 146 s
@@ -102,11 +114,9 @@ void JumpAnywhere(benchmark::State& state)
 // The editor adds the wait for the saves to settle (60 ms).
 void ReloadASavedFile(benchmark::State& state)
 {
-    if (!Window())
-        return state.SkipWithError("no window (run under xvfb-run)");
-    auto run = std::make_unique<Running>();
-    if (!run->Start())
-        return state.SkipWithError("the presentation does not load (build first)");
+    auto run = StartedPresentation(state);
+    if (!run)
+        return;
     run->demo.SeekTo(60000);
     std::string problems;
     for (auto _ : state) {

@@ -76,26 +76,42 @@ TEST_F(PostProcessTest, AllSixProgramsCompile)
 
 // A program saved while it plays is compiled again: a broken save keeps the
 // one that drew, its error at its line; the mended one takes its place.
+// A project of a test's own holding a copy of one of the presentation's
+// folders, and a registry that reads from it; gone with it.
+struct ScratchProject {
+    ScratchProject(const char* name, const char* folder)
+        : root(std::filesystem::path(::testing::TempDir()) / name)
+    {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "data");
+        std::filesystem::copy(folder, root / folder);
+    }
+    ~ScratchProject() { std::filesystem::remove_all(root); }
+    std::string In(const char* path) const { return (root / path).string(); }
+    // An effect drawing in the test window from this project.
+    template <class SomeEffect> void Hold(SomeEffect& effect)
+    {
+        Attach(effect).textures = &registry;
+        effect.gl.window = &TestContext().window;
+    }
+
+    const std::filesystem::path root;
+    TextureManager registry{MakeGLTextureFactory(TestContext().ShowErrors()),
+                            ProjectFolder(root.string())};
+};
+
 TEST(PostProcessReload, ABrokenSaveKeepsTheLastGoodProgram)
 {
-    namespace fs = std::filesystem;
-    const fs::path project = fs::path(::testing::TempDir()) / "reloaded";
-    fs::remove_all(project);
-    fs::create_directories(project / "data");
-    fs::copy("data/cg", project / "data/cg");
-    TextureManager registry{MakeGLTextureFactory(TestContext().ShowErrors()),
-                            ProjectFolder(project.string())};
+    ScratchProject project("reloaded", "data/cg");
     const std::string black = WriteTwoColourPng("black.png", 4, 4, {0, 0, 0}, {0, 0, 0});
-    registry.LoadTexture("noise", black.c_str());
+    project.registry.LoadTexture("noise", black.c_str());
     PostProcessEffect pass;
-    pass.random = &TestContext().random;
-    pass.textures = &registry;
-    pass.gl.window = &TestContext().window;
+    project.Hold(pass);
     ASSERT_EQ(pass.Init(), 0);
     const int wave = PostProcessEffect::StillWaveProgram;
     const unsigned before = pass.phaseParams[wave].program;
     ASSERT_NE(before, 0u);
-    const std::string path = (project / "data/cg/frag_wave.cg").string();
+    const std::string path = project.In("data/cg/frag_wave.cg");
     std::string good;
     {
         std::ifstream in(path);
@@ -107,7 +123,7 @@ TEST(PostProcessReload, ABrokenSaveKeepsTheLastGoodProgram)
     EXPECT_EQ(problems.rfind(path + ":1: error: ", 0), 0u) << problems;
     EXPECT_EQ(pass.phaseParams[wave].program, before);
     EXPECT_TRUE(glIsProgram(before));
-    EXPECT_FALSE(pass.ReloadFile((project / "data/cg/other.cg").string().c_str(), problems));
+    EXPECT_FALSE(pass.ReloadFile(project.In("data/cg/other.cg").c_str(), problems));
 
     std::ofstream(path, std::ios::trunc) << good;
     EXPECT_TRUE(pass.ReloadFile(path.c_str(), problems));
@@ -115,46 +131,36 @@ TEST(PostProcessReload, ABrokenSaveKeepsTheLastGoodProgram)
     EXPECT_NE(pass.phaseParams[wave].location, -1);
     EXPECT_FALSE(glIsProgram(before)); // the one it replaced is gone
     pass.Shutdown();
-    fs::remove_all(project);
 }
 
 // The model saved while it plays is read again, where it was and turning as
 // it did; a save that gives no model keeps the one drawn.
 TEST(MoleculeReload, TheModelIsReadAgainAndABrokenSaveKeepsTheLast)
 {
-    namespace fs = std::filesystem;
-    const fs::path project = fs::path(::testing::TempDir()) / "remodelled";
-    fs::remove_all(project);
-    fs::create_directories(project / "data");
-    fs::copy("data/3ds", project / "data/3ds");
-    TextureManager registry{MakeGLTextureFactory(TestContext().ShowErrors()),
-                            ProjectFolder(project.string())};
-    registry.LoadTexture("metal",
-                         WriteTwoColourPng("metal.png", 4, 4, {9, 9, 9}, {9, 9, 9}).c_str());
+    ScratchProject project("remodelled", "data/3ds");
+    project.registry.LoadTexture(
+        "metal", WriteTwoColourPng("metal.png", 4, 4, {9, 9, 9}, {9, 9, 9}).c_str());
     MoleculeEffect molecule;
-    molecule.random = &TestContext().random;
-    molecule.textures = &registry;
-    molecule.gl.window = &TestContext().window;
+    project.Hold(molecule);
     ASSERT_EQ(molecule.Init(), 0);
     ASSERT_GT(molecule.model.objectCount, 1);
     molecule.Update(500);
     const float turned = molecule.model.rotation[1];
-    const std::string path = (project / "data/3ds/molecyle.3ds").string();
+    const std::string path = project.In("data/3ds/molecyle.3ds");
 
-    fs::copy_file("tests/fuzz/corpus/model3ds/triangle.3ds", path,
-                  fs::copy_options::overwrite_existing);
+    std::filesystem::copy_file("tests/fuzz/corpus/model3ds/triangle.3ds", path,
+                               std::filesystem::copy_options::overwrite_existing);
     std::string problems;
     EXPECT_TRUE(molecule.ReloadFile(path.c_str(), problems));
     EXPECT_EQ(problems, "");
     EXPECT_EQ(molecule.model.objectCount, 1);
     EXPECT_EQ(molecule.model.rotation[1], turned);
-    EXPECT_EQ(molecule.pictures[MoleculeMetal], registry.Get("metal"));
+    EXPECT_EQ(molecule.pictures[MoleculeMetal], project.registry.Get("metal"));
 
     std::ofstream(path, std::ios::trunc) << "not a model";
     EXPECT_FALSE(molecule.ReloadFile(path.c_str(), problems));
     EXPECT_EQ(problems, path + ": no model could be read from it; the last one stays\n");
     EXPECT_EQ(molecule.model.objectCount, 1);
-    fs::remove_all(project);
 }
 
 TEST_F(PostProcessTest, InvertProgramInvertsTheWholeWindow)
