@@ -88,6 +88,7 @@ void Script::Clear()
     loadOk = false;
     byteOrderMark = false;
     patternUses.clear();
+    tempoChanges.clear();
     source.clear();
     lines.clear();
     expansions.clear();
@@ -267,9 +268,27 @@ void Script::SetBPM(int beatsPerMinute, int beatsPerBar)
     loaded.msPerBeat = static_cast<double>(60000 / beatsPerMinute);
     loaded.msPerBar = beatsPerBar * loaded.msPerBeat;
     loaded.rowsPerMs = static_cast<float>(1.0 / loaded.msPerBeat * 4.0);
+    if (readingLine)
+        tempoChanges.push_back({lineNumber, {loaded.msPerBeat, loaded.msPerBar}});
+}
+
+Script::Tempo Script::TempoAt(int number) const
+{
+    Tempo tempo;
+    for (const TempoChange& change : tempoChanges) {
+        if (change.lineNumber >= number)
+            break;
+        tempo = change.tempo;
+    }
+    return tempo;
 }
 
 unsigned Script::ParseTime(std::string_view text) const
+{
+    return ParseTimeAt(text, {loaded.msPerBeat, loaded.msPerBar});
+}
+
+unsigned Script::ParseTimeAt(std::string_view text, Tempo tempo)
 {
     if (text.empty())
         return 0;
@@ -278,7 +297,7 @@ unsigned Script::ParseTime(std::string_view text) const
         const std::string_view barPart = NextToken(rest, '.');
         const int bar = TokenToInt(barPart);
         const double beat = rest.empty() ? 0.0 : TokenToDouble(rest);
-        return TimeFromDouble(static_cast<double>(bar) * loaded.msPerBar + beat * loaded.msPerBeat);
+        return TimeFromDouble(static_cast<double>(bar) * tempo.msPerBar + beat * tempo.msPerBeat);
     }
     if (text[0] == '=')
         return static_cast<unsigned>(TokenToInt(text.substr(1)));

@@ -53,6 +53,14 @@ public:
 
     void SetBPM(int beatsPerMinute, int beatsPerBar);
     unsigned ParseTime(std::string_view text) const;
+    // A tempo: what a bar and a beat last.
+    struct Tempo {
+        double msPerBeat = 480.0;
+        double msPerBar = 1920.0;
+    };
+    // A time value read at the given tempo, as ParseTime reads it at the
+    // tempo in force.
+    static unsigned ParseTimeAt(std::string_view text, Tempo tempo);
     // The line is read where it lies, never copied: it must stay as it is
     // until Dispatch returns.
     void Dispatch(std::string_view line, unsigned time);
@@ -83,6 +91,9 @@ public:
     int EventLine(int index) const { return loaded.eventLines[index]; }
     const Pattern& PatternAt(int index) const { return loaded.patterns[index]; }
     double MsPerBeat() const { return loaded.msPerBeat; }
+    // The tempo the times of a line were read with (a LoadMusic line
+    // changes it for the lines after it).
+    Tempo TempoAt(int lineNumber) const;
     double MsPerBar() const { return loaded.msPerBar; }
     float RowsPerMs() const { return loaded.rowsPerMs; }
     unsigned StartPosition() const { return loaded.startPosition; }
@@ -95,6 +106,9 @@ public:
     int LineCount() const { return static_cast<int>(lines.size()); }
     const ScriptLine& Line(int index) const { return lines[static_cast<size_t>(index)]; }
     std::string_view RawText(const ScriptLine& line) const;
+    // The whole text as read: each line's raw text is a view of it, and its
+    // rawBegin a place in it.
+    std::string_view Text() const { return source; }
     // The line as the defines left it; the raw text where they changed
     // nothing, or where a script's expansions passed MaxKeptExpansion (the
     // line's TokenText is then empty).
@@ -271,4 +285,10 @@ private:
         int lineNumber;
     };
     std::vector<PatternUse> patternUses;
+    // Each tempo set while reading, with the line that set it.
+    struct TempoChange {
+        int lineNumber;
+        Tempo tempo;
+    };
+    std::vector<TempoChange> tempoChanges;
 };

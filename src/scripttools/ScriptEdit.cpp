@@ -1,0 +1,251 @@
+// One token rewritten, or one line added, as the reader placed them.
+#include "scripttools/ScriptEdit.h"
+
+#include "script/ScriptCommands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Script> Read(std::string_view text)
+{
+    auto script = std::make_unique<Script>();
+    script->LoadText(text, nullptr);
+    return script;
+}
+
+std::string LineName(int line) { return "line " + std::to_string(line); }
+
+// The defines written in a line as it stands in the file, with the line of
+// each one's latest definition before it: what made a token the file does
+// not hold.
+std::string DefinesOf(const Script& script, const ScriptLine& line)
+{
+    const std::string_view raw = script.RawText(line);
+    std::string names;
+    for (int i = 0; i < line.number - 1; ++i) {
+        const ScriptLine& other = script.Line(i);
+        if (other.command != CommandDefine || other.tokenCount < 2)
+            continue;
+        const std::string_view name = script.TokenText(other, other.timeCount + 1);
+        if (name.empty() || raw.find(name) == std::string_view::npos)
+            continue;
+        const std::string entry =
+            std::string(name) + " (line " + std::to_string(other.number) + ")";
+        if (names.find(entry) == std::string::npos)
+            names += (names.empty() ? "" : ", ") + entry;
+    }
+    return names.empty() ? "a define" : "the define " + names;
+}
+
+// The line, when it is one the reader read as a timed command.
+const ScriptLine* EventLineAt(const Script& script, int number, std::string& why)
+{
+    if (number < 1 || number > script.LineCount()) {
+        why = LineName(number) + " is no longer in the script";
+        return nullptr;
+    }
+    const ScriptLine& line = script.Line(number - 1);
+    if (line.kind != LineCommand || !Commands[line.command].onTimeline) {
+        why = LineName(number) + " is no longer an event";
+        return nullptr;
+    }
+    return &line;
+}
+
+// The text with one token of line replaced by written.
+ScriptEdit Rewrite(const Script& script, const ScriptLine& line, int token, std::string_view what,
+                   const std::string& written)
+{
+    ScriptEdit edit;
+    edit.line = line.number;
+    const int column = script.RawColumn(line, token);
+    if (column < 0) {
+        edit.why = LineName(line.number) + " takes its " + std::string(what) + " from " +
+                   DefinesOf(script, line) + ": change it there, or write it on the line";
+        return edit;
+    }
+    const std::string_view text = script.Text();
+    const size_t at = line.rawBegin + static_cast<size_t>(column);
+    const size_t length = static_cast<size_t>(script.Token(line, token).length);
+    edit.text.reserve(text.size() + written.size());
+    edit.text.append(text.substr(0, at)).append(written).append(text.substr(at + length));
+    edit.done = true;
+    return edit;
+}
+
+// Where the line after this one starts, and the line end it uses.
+size_t NextLineStart(std::string_view text, const ScriptLine& line, std::string_view& ending)
+{
+    const size_t lf = text.find('\n', line.rawBegin);
+    if (lf == std::string_view::npos) {
+        ending = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+        return text.size();
+    }
+    ending = lf > 0 && text[lf - 1] == '\r' ? "\r\n" : "\n";
+    return lf + 1;
+}
+
+bool IsEventKind(int kind)
+{
+    return kind == EventSet || kind == EventFade || kind == EventTrig || kind == EventPattern;
+}
+
+} // namespace
+
+std::string WriteTime(std::string_view notation, unsigned ms, Script::Tempo tempo)
+{
+    if (notation.empty() || notation[0] != '#' || !(tempo.msPerBeat > 0.0))
+        return "=" + std::to_string(ms);
+    const double bar = std::floor(ms / tempo.msPerBar);
+    const double beat = (ms - bar * tempo.msPerBar) / tempo.msPerBeat;
+    char written[64];
+    const long whole = static_cast<long>(bar);
+    // Whole beats first, then as few decimals as read back to ms: the reader
+    // truncates, so a beat is written rounded up at each precision.
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const double up = std::ceil(beat * scale - 1e-9) / scale;
+        if (decimals == 0 && up == 0.0)
+            std::snprintf(written, sizeof written, "#%ld", whole);
+        else
+            std::snprintf(written, sizeof written, "#%ld.%.*f", whole, decimals, up);
+        if (Script::ParseTimeAt(written, tempo) == ms)
+            return written;
+    }
+    return "=" + std::to_string(ms);
+}
+
+std::string WriteSlotValue(ValueType type, double value)
+{
+    if (type == ValueBool)
+        return value != 0.0 ? "true" : "false";
+    if (type == ValueLng) {
+        const double whole = std::clamp(std::round(value), -2147483648.0, 2147483647.0);
+        return std::to_string(static_cast<long>(whole));
+    }
+    if (!std::isfinite(value))
+        value = 0.0;
+    if (value == 0.0)
+        return "0"; // not "-0"
+    char written[32];
+    const auto result = std::to_chars(written, written + sizeof written, value);
+    return std::string(written, result.ptr);
+}
+
+ScriptEdit MoveEventLine(std::string_view text, int number, unsigned ms)
+{
+    const auto script = Read(text);
+    ScriptEdit edit;
+    edit.line = number;
+    const ScriptLine* line = EventLineAt(*script, number, edit.why);
+    if (!line)
+        return edit;
+    if (line->timeCount == 0) {
+        edit.why = LineName(number) + " has no time to move";
+        return edit;
+    }
+    // The last prefix is the one that counts.
+    const int token = line->timeCount - 1;
+    const std::string written =
+        WriteTime(script->TokenText(*line, token), ms, script->TempoAt(number));
+    return Rewrite(*script, *line, token, "time", written);
+}
+
+ScriptEdit SetFadeLength(std::string_view text, int number, unsigned lengthMs)
+{
+    const auto script = Read(text);
+    ScriptEdit edit;
+    edit.line = number;
+    const ScriptLine* line = EventLineAt(*script, number, edit.why);
+    if (!line)
+        return edit;
+    // Its time prefixes, the word, the identifier and six attribute words.
+    const int duration = line->timeCount + 7;
+    if (line->command != CommandFade || line->tokenCount != duration + 1) {
+        edit.why = LineName(number) + " is no Fade with a length";
+        return edit;
+    }
+    const std::string written =
+        WriteTime(script->TokenText(*line, duration), lengthMs, script->TempoAt(number));
+    return Rewrite(*script, *line, duration, "length", written);
+}
+
+ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, unsigned ms,
+                        double value)
+{
+    const auto script = Read(text);
+    const std::string written = WriteSlotValue(slot.type, value);
+    // The Set that writes the slot at that time and wins there.
+    int setAt = -1;
+    // The event lines at or before ms that come latest: the scene's, and any.
+    int sceneAnchor = -1, anyAnchor = -1, firstEvent = -1;
+    unsigned sceneAnchorMs = 0, anyAnchorMs = 0;
+    for (int i = 0; i < script->EventCount(); ++i) {
+        const ScriptEvent& event = script->Event(i);
+        const int number = script->EventLine(i);
+        if (!IsEventKind(event.kind))
+            continue;
+        if (firstEvent < 0 || number < firstEvent)
+            firstEvent = number;
+        if (event.start > ms)
+            continue;
+        if (event.kind == EventSet && event.scene == scene && event.valueType == slot.type &&
+            event.slot == slot.index && event.start == ms)
+            setAt = number;
+        if (anyAnchor < 0 || event.start >= anyAnchorMs)
+            anyAnchor = number, anyAnchorMs = event.start;
+        if (event.kind != EventPattern && event.scene == scene &&
+            (sceneAnchor < 0 || event.start >= sceneAnchorMs))
+            sceneAnchor = number, sceneAnchorMs = event.start;
+    }
+    if (setAt > 0) {
+        const ScriptLine& line = script->Line(setAt - 1);
+        const int token = line.timeCount + 2; // the word, the identifier, the value
+        if (line.tokenCount == token + 1 && script->RawColumn(line, token) >= 0)
+            return Rewrite(*script, line, token, "value", written);
+        // A Set whose value a define writes is left alone: a new line after
+        // it wins at the same time.
+        sceneAnchor = setAt;
+    }
+
+    const int anchor = sceneAnchor > 0 ? sceneAnchor : anyAnchor;
+    const std::string_view all = script->Text();
+    std::string_view ending = "\n";
+    size_t at = all.size();
+    std::string notation = "#";
+    // A text that ends with a line end is read with one more, empty, line.
+    int number = all.empty() ? 1 : all.back() == '\n' ? script->LineCount() : script->LineCount() + 1;
+    if (anchor > 0) {
+        const ScriptLine& line = script->Line(anchor - 1);
+        at = NextLineStart(all, line, ending);
+        if (line.timeCount > 0 && script->RawColumn(line, line.timeCount - 1) >= 0)
+            notation = std::string(script->TokenText(line, line.timeCount - 1));
+        number = anchor + 1;
+    } else if (firstEvent > 0) {
+        // Before every event: all of them come later.
+        const ScriptLine& line = script->Line(firstEvent - 1);
+        NextLineStart(all, line, ending);
+        at = line.rawBegin;
+        number = firstEvent;
+    } else if (!script->Text().empty()) {
+        NextLineStart(all, script->Line(script->LineCount() - 1), ending);
+    }
+    std::string added = WriteTime(notation, ms, script->TempoAt(number)) + " Set scene." +
+                        std::to_string(scene) + "." + TimelineSlotName(slot) + " " + written;
+    ScriptEdit edit;
+    edit.line = number;
+    edit.text.reserve(all.size() + added.size() + 4);
+    edit.text.append(all.substr(0, at));
+    // A last line without its end gets one before the new line.
+    if (at == all.size() && at > 0 && all.back() != '\n')
+        edit.text.append(ending);
+    edit.text.append(added).append(ending).append(all.substr(at));
+    edit.done = true;
+    return edit;
+}
