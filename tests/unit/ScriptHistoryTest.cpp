@@ -1,0 +1,120 @@
+// The script file under the authoring mode's edits: undo and redo give the
+// file back byte for byte, and a file changed by another editor is never
+// overwritten with a stale copy.
+#include "scripttools/ScriptHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+class ScriptHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::path(::testing::TempDir()) / "history";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        path = (folder / "script.txt").string();
+        Save(Original);
+        history = ScriptHistory(path);
+        history.Read(Original);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    void Save(const std::string& text) const
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+    std::string File() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static ScriptEdit Move(std::string_view text) { return MoveEventLine(text, 2, 3840); }
+
+    static constexpr const char* Original =
+        "// a comment\r\n=0 Set scene.0.RUN   // run\r\n\r\nDefine X=1\r\n";
+    std::filesystem::path folder;
+    std::string path;
+    ScriptHistory history{""};
+};
+
+TEST_F(ScriptHistoryTest, UndoAndRedoGiveTheFileBackByteForByte)
+{
+    chmod(path.c_str(), 0640);
+    ScriptHistory::Result result = history.Apply(Move);
+    ASSERT_TRUE(result.written) << result.message;
+    const std::string moved = "// a comment\r\n=3840 Set scene.0.RUN   // run\r\n\r\nDefine X=1\r\n";
+    EXPECT_EQ(File(), moved);
+    EXPECT_EQ(result.line, 2);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u); // the file keeps its permissions
+
+    // Reading back what was written keeps the history.
+    history.Read(moved);
+    result = history.Undo();
+    ASSERT_TRUE(result.written) << result.message;
+    EXPECT_EQ(File(), Original);
+    EXPECT_FALSE(history.Undo().written); // nothing more to undo
+    EXPECT_EQ(File(), Original);
+    result = history.Redo();
+    ASSERT_TRUE(result.written) << result.message;
+    EXPECT_EQ(File(), moved);
+    EXPECT_FALSE(history.Redo().written);
+    // Nothing but the file is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(ScriptHistoryTest, AFileChangedUnderneathIsNeverOverwritten)
+{
+    ASSERT_TRUE(history.Apply(Move).written);
+    const std::string theirs = "=0 Set scene.1.RUN\n";
+    Save(theirs); // another editor saves before the editor has read it
+    for (const auto& act : {+[](ScriptHistory& h) { return h.Undo(); },
+                            +[](ScriptHistory& h) { return h.Apply(Move); }}) {
+        const ScriptHistory::Result result = act(history);
+        EXPECT_FALSE(result.written);
+        EXPECT_NE(result.message.find("changed on disk"), std::string::npos) << result.message;
+        EXPECT_EQ(File(), theirs);
+    }
+    // Once read, theirs is the text edits start from, and nothing before it
+    // can be undone.
+    history.Read(theirs);
+    EXPECT_FALSE(history.CanUndo());
+    ASSERT_TRUE(history.Apply([](std::string_view text) { return MoveEventLine(text, 1, 5); })
+                    .written);
+    EXPECT_EQ(File(), "=5 Set scene.1.RUN\n");
+}
+
+TEST_F(ScriptHistoryTest, AnEditThatCannotBeMadeWritesNothing)
+{
+    const ScriptHistory::Result result =
+        history.Apply([](std::string_view text) { return MoveEventLine(text, 1, 5); });
+    EXPECT_FALSE(result.written);
+    EXPECT_NE(result.message.find("line 1 is no longer an event"), std::string::npos);
+    EXPECT_EQ(File(), Original);
+    EXPECT_FALSE(history.CanUndo());
+}
+
+TEST_F(ScriptHistoryTest, ALinkedScriptStaysALink)
+{
+    const std::string link = (folder / "linked.txt").string();
+    std::filesystem::create_symlink(path, link);
+    ScriptHistory linked(link);
+    linked.Read(Original);
+    ASSERT_TRUE(linked.Apply(Move).written);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(File().find("=3840 Set"), std::string::npos);
+}
+
+} // namespace
