@@ -220,7 +220,9 @@ ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, uns
     size_t at = all.size();
     std::string notation = "#";
     // A text that ends with a line end is read with one more, empty, line.
-    int number = all.empty() ? 1 : all.back() == '\n' ? script->LineCount() : script->LineCount() + 1;
+    int number = all.empty()          ? 1
+                 : all.back() == '\n' ? script->LineCount()
+                                      : script->LineCount() + 1;
     if (anchor > 0) {
         const ScriptLine& line = script->Line(anchor - 1);
         at = NextLineStart(all, line, ending);

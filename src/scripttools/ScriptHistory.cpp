@@ -114,8 +114,7 @@ ScriptHistory::Result ScriptHistory::Apply(const std::function<ScriptEdit(std::s
     return result;
 }
 
-ScriptHistory::Result ScriptHistory::Swap(std::vector<Step>& from, std::vector<Step>& to,
-                                          bool undo)
+ScriptHistory::Result ScriptHistory::Swap(std::vector<Step>& from, std::vector<Step>& to, bool undo)
 {
     Result result;
     if (from.empty()) {

@@ -72,8 +72,8 @@ TEST(ScriptEditTest, AMoveRewritesTheTimeTokenAlone)
         {"a DisablePattern", "#8 DisablePattern\n", 1, 0, "#0 DisablePattern\n"},
         {"the last of two prefixes", "=500  =1000 Set scene.0.RUN\n", 1, 1500,
          "=500  =1500 Set scene.0.RUN\n"},
-        {"CRLF line ends", "// a\r\n=0 Set scene.0.RUN\r\n\r\n=10 Trig scene.0.bool.1\r\n", 4,
-         20, "// a\r\n=0 Set scene.0.RUN\r\n\r\n=20 Trig scene.0.bool.1\r\n"},
+        {"CRLF line ends", "// a\r\n=0 Set scene.0.RUN\r\n\r\n=10 Trig scene.0.bool.1\r\n", 4, 20,
+         "// a\r\n=0 Set scene.0.RUN\r\n\r\n=20 Trig scene.0.bool.1\r\n"},
         {"no line end at the end", "=0 Set scene.0.RUN\n=10 Trig scene.0.bool.1", 2, 30,
          "=0 Set scene.0.RUN\n=30 Trig scene.0.bool.1"},
         {"a slot named by a define", "Define HIT=scene.5.bool.3\n#12 Trig HIT\n", 2, 13 * 1920,
@@ -130,8 +130,7 @@ TEST(ScriptEditTest, WhatCannotBeMovedSaysWhy)
     const ScriptEdit edit =
         SetFadeLength("Define LONG=#4\n=0 Fade scene.0.dbl.0 from 0 to 1 time LONG\n", 2, 960);
     EXPECT_FALSE(edit.done);
-    EXPECT_NE(edit.why.find("length from the define LONG (line 1)"), std::string::npos)
-        << edit.why;
+    EXPECT_NE(edit.why.find("length from the define LONG (line 1)"), std::string::npos) << edit.why;
     EXPECT_FALSE(SetFadeLength("=0 Set scene.0.RUN\n", 1, 960).done);
 }
 
@@ -157,12 +156,17 @@ TEST(ScriptEditTest, AValueRewritesItsSetOrAddsOneThatWins)
          "=9000 Set scene.1.STOP\n"},
         {"in bars after a line in bars, CRLF kept", "#1 Set scene.0.RUN\r\n// end\r\n", 0, bool3,
          2 * 1920 + 480, 1, "#1 Set scene.0.RUN\r\n#2.1 Set scene.0.bool.3 true\r\n// end\r\n"},
-        {"before every event when all come later", "// top\n#4 Set scene.0.RUN\n", 0, dbl2, 0,
-         -0.0, "// top\n#0 Set scene.0.dbl.2 0\n#4 Set scene.0.RUN\n"},
+        {"before every event when all come later", "// top\n#4 Set scene.0.RUN\n", 0, dbl2, 0, -0.0,
+         "// top\n#0 Set scene.0.dbl.2 0\n#4 Set scene.0.RUN\n"},
         {"a line end given to the last line", "=0 Set scene.0.RUN", 0, dbl2, 100, 2,
          "=0 Set scene.0.RUN\n=100 Set scene.0.dbl.2 2\n"},
         {"an empty script", "", 3, dbl2, 1920, 0.3, "#1 Set scene.3.dbl.2 0.3\n"},
-        {"a Set whose value a define writes", "=0 Set scene.4.RUN\n", 4, {ValueBool, 0}, 0, 0,
+        {"a Set whose value a define writes",
+         "=0 Set scene.4.RUN\n",
+         4,
+         {ValueBool, 0},
+         0,
+         0,
          "=0 Set scene.4.RUN\n=0 Set scene.4.bool.0 false\n"},
     };
     for (const Case& c : cases) {

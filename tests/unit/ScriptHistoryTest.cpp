@@ -51,7 +51,8 @@ TEST_F(ScriptHistoryTest, UndoAndRedoGiveTheFileBackByteForByte)
     chmod(path.c_str(), 0640);
     ScriptHistory::Result result = history.Apply(Move);
     ASSERT_TRUE(result.written) << result.message;
-    const std::string moved = "// a comment\r\n=3840 Set scene.0.RUN   // run\r\n\r\nDefine X=1\r\n";
+    const std::string moved =
+        "// a comment\r\n=3840 Set scene.0.RUN   // run\r\n\r\nDefine X=1\r\n";
     EXPECT_EQ(File(), moved);
     EXPECT_EQ(result.line, 2);
     struct stat info {};
@@ -91,8 +92,8 @@ TEST_F(ScriptHistoryTest, AFileChangedUnderneathIsNeverOverwritten)
     // can be undone.
     history.Read(theirs);
     EXPECT_FALSE(history.CanUndo());
-    ASSERT_TRUE(history.Apply([](std::string_view text) { return MoveEventLine(text, 1, 5); })
-                    .written);
+    ASSERT_TRUE(
+        history.Apply([](std::string_view text) { return MoveEventLine(text, 1, 5); }).written);
     EXPECT_EQ(File(), "=5 Set scene.1.RUN\n");
 }
 
