@@ -19,7 +19,8 @@
 #include <utility>
 
 Editor::Editor(Demo& runDemo, RunContext& context)
-    : demo(runDemo), window(context.window), keyboard(context.keyboard)
+    : demo(runDemo), window(context.window), keyboard(context.keyboard),
+      history(runDemo.ScriptPath())
 {
 }
 
@@ -38,8 +39,10 @@ int Editor::Init()
         std::fprintf(stderr, "demo: cannot watch %s; press R to read it again\n",
                      demo.ScriptPath());
     std::string unused;
-    if (ReadScriptDry(demo.ScriptPath(), demo.Project(), unused, &source))
+    if (ReadScriptDry(demo.ScriptPath(), demo.Project(), unused, &source)) {
         ReadTimelineMusic(source, nullptr);
+        history.Read(source.text);
+    }
     WatchProjectFiles();
     PlatformOverlayStart();
     window.SetOverlayHook(&Editor::OverlayHook, this);
@@ -60,9 +63,11 @@ bool Editor::Reload()
     TimelineSource read;
     const bool ok =
         ReadScriptDry(demo.ScriptPath(), demo.Project(), problems, &read) && demo.Reload(problems);
+    scriptSound = ok;
     if (ok) {
         ReadTimelineMusic(read, &source);
         source = std::move(read);
+        history.Read(source.text);
         slots.Forget();
         strip.Forget();
         WatchProjectFiles(); // the script may name other files now
@@ -183,6 +188,36 @@ void Editor::Request(const StripRequest& request)
         pending.setLoop = true;
         pending.loop = request.loop;
     }
+    if (request.edit) {
+        pending.edit = true;
+        pending.change = request.change;
+    }
+}
+
+void Editor::Edit(const StripEdit& change)
+{
+    if (!scriptSound) {
+        std::snprintf(lastEdit, sizeof lastEdit,
+                      "not moved: the script has problems; mend them first");
+        lastEditFailed = true;
+        return;
+    }
+    Settle(history.Apply([&](std::string_view text) {
+        return change.kind == EditLength ? SetFadeLength(text, change.line, change.ms)
+                                         : MoveEventLine(text, change.line, change.ms);
+    }));
+}
+
+void Editor::Settle(const ScriptHistory::Result& result)
+{
+    std::snprintf(lastEdit, sizeof lastEdit, "%s", result.message.c_str());
+    lastEditFailed = !result.written;
+    std::fprintf(stderr, "demo: %s\n", result.message.c_str());
+    // What was written, or what another editor saved, is read at once.
+    if (result.written || result.stale) {
+        scriptSaves.pending = false;
+        Reload();
+    }
 }
 
 void Editor::ApplyRequest()
@@ -194,12 +229,21 @@ void Editor::ApplyRequest()
     }
     if (pending.jump)
         JumpTo(pending.jumpMs);
+    if (pending.edit)
+        Edit(pending.change);
     pending = StripRequest{};
 }
 
-void Editor::Press(int key, bool shift)
+void Editor::Press(int key, bool shift, bool control)
 {
     const Script& script = demo.Timeline();
+    if (control) {
+        if (key == EditKeyUndo && !shift)
+            Settle(history.Undo());
+        else if (key == EditKeyRedo || (key == EditKeyUndo && shift))
+            Settle(history.Redo());
+        return;
+    }
     switch (key) {
     case EditKeySpace:
         demo.SetPaused(!demo.Paused());
@@ -244,11 +288,11 @@ int Editor::Frame()
     // Shift as it was when each key went down: a quick Shift+Right under
     // load is still a beat. Escape tapped between two frames ends the run as
     // a held one does (the run loop sees only keys still held).
-    bool shifted = false;
+    bool shifted = false, control = false;
     bool escaped = false;
-    for (int key = 0; keyboard.TakePress(key, shifted);) {
+    for (int key = 0; keyboard.TakePress(key, shifted, control);) {
         escaped = escaped || key == VirtualKeyEscape;
-        Press(key, shifted);
+        Press(key, shifted, control);
     }
     if (escaped)
         return FrameStop;
@@ -259,7 +303,9 @@ int Editor::Frame()
         scriptSaves.Saw(ticks);
     if (scriptSaves.Settled(ticks)) {
         scriptSaves.pending = false;
-        Reload();
+        // This editor's own write was read when it was made.
+        if (!scriptSound || !history.HoldsKnown())
+            Reload();
     }
     ReloadSavedFiles(ticks);
 
@@ -336,6 +382,10 @@ void Editor::DrawReadout()
         ImGui::TextColored(problems.empty() ? good : bad, "%s", lastReload);
     }
     ImGui::PushTextWrapPos(room - ImGui::GetStyle().WindowPadding.x);
+    if (lastEdit[0])
+        ImGui::TextColored(lastEditFailed ? ImVec4{1.0f, 0.7f, 0.4f, 1.0f}
+                                          : ImVec4{0.6f, 1.0f, 0.6f, 1.0f},
+                           "%s", lastEdit);
     for (int i = 0; i < problemCount; ++i)
         ImGui::TextColored({1.0f, 0.45f, 0.45f, 1.0f}, "%s", problemLines[i]);
     ImGui::PopTextWrapPos();

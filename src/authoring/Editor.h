@@ -5,14 +5,18 @@
 // where the timeline is, the live timeline strip (a click jumps, a drag on
 // its ruler sets the loop, the wheel zooms) and the running scenes' slots.
 // Nothing of this reaches --frames-to output.
-// Does not: write to the script file, or draw anything into the frames it
-// records; reading a save is the dry reading's job (scripttools). What the
-// mouse asks for is done at the start of the next frame, as keys are.
+// An event dragged on the strip is written back into the script, one token
+// rewritten (ScriptEdit), and Ctrl+Z and Ctrl+Shift+Z undo and redo; a save
+// from another editor always wins (ScriptHistory).
+// Does not: draw anything into the frames it records; reading a save is the
+// dry reading's job (scripttools). What the mouse asks for is done at the
+// start of the next frame, as keys are.
 #pragma once
 
 #include "authoring/SlotPanelModel.h"
 #include "authoring/TimelineStrip.h"
 #include "platform/PlatformFileWatch.h"
+#include "scripttools/ScriptHistory.h"
 #include "scripttools/TimelineSource.h"
 #include "show/Application.h"
 #include "show/RunLoop.h"
@@ -39,6 +43,8 @@ enum EditKey {
     EditKeyLoop = 'L',
     EditKeyReload = 'R',
     EditKeyOverlay = 'H',
+    EditKeyUndo = 'Z', // with Control; with Control and Shift, redo
+    EditKeyRedo = 'Y', // with Control
 };
 
 class Editor final : public Application {
@@ -56,8 +62,8 @@ public:
     int Frame() override;
     int Shutdown() override;
 
-    // One key press (also for tests). shift: a Shift key is held.
-    void Press(int key, bool shift);
+    // One key press (also for tests). shift, control: those keys are held.
+    void Press(int key, bool shift, bool control = false);
     // Reads the script again now; false when it had problems.
     bool Reload();
 
@@ -65,6 +71,8 @@ public:
     unsigned LoopStart() const { return loopStart; }
     unsigned LoopEnd() const { return loopEnd; }
     const std::string& Problems() const { return problems; }
+    // What the last edit, undo or redo did, or why it did nothing.
+    const char* LastEdit() const { return lastEdit; }
     bool OverlayShown() const { return overlayShown; }
     // What the strip and the panel are drawn from, and their state.
     const TimelineSource& Source() const { return source; }
@@ -78,6 +86,9 @@ public:
 private:
     static void OverlayHook(void* user);
     void ApplyRequest();
+    // Writes an edit, an undo or a redo, and reads the script it gave.
+    void Edit(const StripEdit& change);
+    void Settle(const ScriptHistory::Result& result);
     void JumpTo(unsigned ms);
     void MoveBy(double ms);
     void DrawReadout();
@@ -95,6 +106,8 @@ private:
     TimelineStrip strip;
     SlotPanelModel slots;
     StripRequest pending;
+    ScriptHistory history;
+    bool scriptSound = true; // the file as last read had no problems
     PlatformFileWatchHandle watch;
     // The project's files besides the script: what each is, and what names it
     // (a picture's handle, or a fixed file's path as opened).
@@ -133,6 +146,8 @@ private:
     bool overlayShown = true;
     std::string problems;
     char lastReload[64] = "";
+    char lastEdit[200] = "";
+    bool lastEditFailed = false;
     unsigned lastFrameTicks = 0;
     float fps = 0.0f;
     // The problems' first lines, kept for the readout.

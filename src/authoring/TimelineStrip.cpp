@@ -22,6 +22,8 @@ const ImU32 DimText = Rgb(120, 126, 138);
 const ImU32 Sync = Rgb(255, 211, 77);
 const ImU32 Trig = Rgb(240, 240, 240);
 const ImU32 Playhead = Rgb(255, 80, 80);
+const ImU32 Switch = Rgb(150, 200, 255);
+const ImU32 Dragged = Rgb(120, 255, 160);
 const ImU32 SectionColours[2] = {Rgb(35, 48, 74), Rgb(45, 36, 64)};
 const ImU32 LaneColours[8] = {Rgb(138, 148, 166), Rgb(242, 158, 76),  Rgb(76, 201, 240),
                               Rgb(224, 87, 128),  Rgb(128, 237, 153), Rgb(179, 136, 235),
@@ -173,7 +175,117 @@ void DrawLane(ImDrawList* d, const StripScale& s, const TimelineLane& lane, floa
         }
 }
 
+// A tick under each event of a lane, and a flag on the sync row for each
+// pattern switch: what a drag can take.
+void DrawEventTicks(ImDrawList* d, const StripScale& s, const TimelineSource& source, const Rows& r)
+{
+    const std::vector<TimelineLane>& lanes = source.timeline.lanes;
+    for (const SlotLine& line : source.lines) {
+        if (line.ms < s.fromMs || line.ms > s.toMs)
+            continue;
+        const auto lane = std::find_if(lanes.begin(), lanes.end(), [&](const TimelineLane& l) {
+            return l.scene == line.scene;
+        });
+        if (lane == lanes.end())
+            continue;
+        const float bottom =
+            r.lanes + TimelineStrip::LaneHeight * static_cast<float>(lane - lanes.begin() + 1);
+        const float x = std::floor(s.X(line.ms));
+        d->AddRectFilled({x, bottom - 4.0f}, {x + 1.0f, bottom - 1.0f},
+                         LaneColours[line.scene % 8]);
+    }
+    for (const SwitchLine& line : source.switches)
+        if (line.ms >= s.fromMs && line.ms <= s.toMs) {
+            const float x = std::floor(s.X(line.ms));
+            d->AddTriangleFilled({x, r.wave + 1.0f}, {x + 5.0f, r.wave + 1.0f}, {x, r.wave + 6.0f},
+                                 Switch);
+        }
+}
+
 } // namespace
+
+// What is under the pointer: an event of the lane it is over, or a pattern
+// switch on the sync row.
+void TimelineStrip::Pick(const TimelineSource& source, float top, StripPick& pick, int& lane) const
+{
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const float sync = top + RulerHeight + WaveHeight;
+    const float lanes = sync + SyncHeight;
+    pick = StripPick{};
+    lane = -1;
+    if (mouse.y >= sync && mouse.y < lanes) {
+        pick = PickSwitch(scale, source, mouse.x);
+    } else if (mouse.y >= lanes) {
+        lane = static_cast<int>((mouse.y - lanes) / LaneHeight);
+        if (lane >= 0 && lane < static_cast<int>(source.timeline.lanes.size()))
+            pick = PickLaneEvent(scale, source,
+                                 source.timeline.lanes[static_cast<size_t>(lane)].scene, mouse.x);
+    }
+}
+
+// Where the dragged event would go, as a line across its row and a label.
+void TimelineStrip::DrawDrag(ImDrawList* d, const TimelineSource& source, float top,
+                             bool toFrame) const
+{
+    if (grabbed.index < 0 ||
+        grabbed.index >= static_cast<int>(grabbed.grab == GrabSwitch ? source.switches.size()
+                                                                     : source.lines.size()))
+        return;
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const StripEdit edit = DragEdit(scale, source, grabbed, grabFromX, mouse.x, toFrame);
+    float rowTop = top + RulerHeight + WaveHeight, rowBottom = rowTop + SyncHeight;
+    unsigned at = edit.ms;
+    if (grabbed.grab != GrabSwitch) {
+        const SlotLine& line = source.lines[static_cast<size_t>(grabbed.index)];
+        const std::vector<TimelineLane>& lanes = source.timeline.lanes;
+        for (size_t i = 0; i < lanes.size(); ++i)
+            if (lanes[i].scene == line.scene) {
+                rowTop = top + LanesOffset() + LaneHeight * static_cast<float>(i);
+                rowBottom = rowTop + LaneHeight;
+            }
+        if (edit.kind == EditLength)
+            at = line.ms + edit.ms;
+    }
+    const float x = std::floor(scale.X(at)) + 0.5f;
+    d->AddLine({x, rowTop - 4.0f}, {x, rowBottom + 4.0f}, Dragged, 2.0f);
+    const double msPerBeat = source.timeline.msPerBeat, msPerBar = source.timeline.msPerBar;
+    const unsigned shown = edit.ms;
+    const long bar = msPerBar > 0.0 ? static_cast<long>(shown / msPerBar) : 0;
+    const double beat = msPerBeat > 0.0 ? (shown - bar * msPerBar) / msPerBeat : 0.0;
+    char label[96];
+    std::snprintf(label, sizeof label, "line %d: %s %u:%02u.%03u (bar %ld beat %.2f)", edit.line,
+                  edit.kind == EditLength ? "length" : "at", shown / 60000, shown / 1000 % 60,
+                  shown % 1000, bar, beat);
+    d->AddText({x + 4.0f, rowTop - 16.0f}, Dragged, label);
+}
+
+// The line an event comes from, and how the defines read it.
+void TimelineStrip::DrawHover(const TimelineSource& source, StripPick pick) const
+{
+    const EventOrigin* origin = nullptr;
+    int line = 0;
+    if (pick.grab == GrabSwitch) {
+        const SwitchLine& sw = source.switches[static_cast<size_t>(pick.index)];
+        origin = &sw.origin;
+        line = sw.line;
+    } else {
+        const SlotLine& slot = source.lines[static_cast<size_t>(pick.index)];
+        origin = &slot.origin;
+        line = slot.line;
+    }
+    ImGui::BeginTooltip();
+    ImGui::Text("line %d: %s", line, origin->text.c_str());
+    if (!origin->expanded.empty())
+        ImGui::TextColored({0.6f, 0.62f, 0.68f, 1.0f}, "read as: %s", origin->expanded.c_str());
+    if (!origin->timeWritten)
+        ImGui::TextColored({1.0f, 0.6f, 0.4f, 1.0f},
+                           "its time comes from a define: change the define to move it");
+    else if (pick.grab == GrabFadeEnd)
+        ImGui::TextColored({0.6f, 0.62f, 0.68f, 1.0f}, "drag: its length (Shift: by frames)");
+    else
+        ImGui::TextColored({0.6f, 0.62f, 0.68f, 1.0f}, "drag: its time (Shift: by frames)");
+    ImGui::EndTooltip();
+}
 
 // The wave is a picture painted when the view changes: a frame draws it as
 // one rectangle instead of two for each column.
@@ -256,9 +368,32 @@ StripRequest TimelineStrip::Draw(const TimelineSource& source, const StripState&
     const bool hovered = ImGui::IsItemHovered();
     ImGui::SetCursorScreenPos({s.left, r.ruler});
     ImGui::InvisibleButton("plot", {s.right - s.left, r.bottom - r.ruler});
+    const bool plotHovered = ImGui::IsItemHovered();
+    StripPick under;
+    int lane = -1;
+    if (plotHovered || ImGui::IsItemActivated())
+        Pick(source, top, under, lane);
+    // A press on an event may be a drag; anywhere else it jumps at once.
     if (ImGui::IsItemActivated()) {
-        request.jump = true;
-        request.jumpMs = StripClickMs(s, io.MousePos.x, timeline);
+        if (under.grab != GrabNone) {
+            grabbed = under;
+            grabFromX = io.MousePos.x;
+        } else {
+            request.jump = true;
+            request.jumpMs = StripClickMs(s, io.MousePos.x, timeline);
+        }
+    }
+    const bool eventDrag =
+        grabbed.grab != GrabNone && std::fabs(io.MousePos.x - grabFromX) > StripClickPixels;
+    if (ImGui::IsItemDeactivated() && grabbed.grab != GrabNone) {
+        if (eventDrag) {
+            request.edit = true;
+            request.change = DragEdit(s, source, grabbed, grabFromX, io.MousePos.x, io.KeyShift);
+        } else {
+            request.jump = true;
+            request.jumpMs = StripClickMs(s, grabFromX, timeline);
+        }
+        grabbed = StripPick{};
     }
     if ((hovered || ImGui::IsItemHovered()) && io.MouseWheel != 0.0f)
         SetZoom(zoom + (io.MouseWheel > 0.0f ? 1 : -1));
@@ -272,6 +407,11 @@ StripRequest TimelineStrip::Draw(const TimelineSource& source, const StripState&
     DrawSyncs(d, s, timeline, r);
     for (size_t i = 0; i < timeline.lanes.size(); ++i)
         DrawLane(d, s, timeline.lanes[i], r.lanes + LaneHeight * static_cast<float>(i));
+    DrawEventTicks(d, s, source, r);
+    if (eventDrag)
+        DrawDrag(d, source, top, io.KeyShift);
+    else if (plotHovered && grabbed.grab == GrabNone && under.grab != GrabNone)
+        DrawHover(source, under);
 
     // The loop, as set or as it is being dragged.
     StripLoop loop{state.loopStartMs, state.loopEndMs};

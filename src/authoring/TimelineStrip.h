@@ -9,6 +9,7 @@
 // while drawing, or draw outside an overlay frame.
 #pragma once
 
+#include "authoring/StripDrag.h"
 #include "authoring/StripScale.h"
 #include "authoring/StripWave.h"
 #include "overlay/PlatformOverlay.h"
@@ -22,6 +23,8 @@ struct StripRequest {
     unsigned jumpMs = 0;
     bool setLoop = false;
     StripLoop loop;
+    bool edit = false; // an event dragged: its line rewritten
+    StripEdit change;
 };
 
 // Where the playhead and the loop stand.
@@ -56,14 +59,26 @@ public:
     void SetZoom(int level);
     // The view the last Draw used.
     const StripScale& Scale() const { return scale; }
-    // The music changed: its wave is painted again.
-    void Forget() { wave.Forget(); }
+    // The script was read again: the wave is painted again, and a drag under
+    // way is dropped (what it picked may be gone).
+    void Forget()
+    {
+        wave.Forget();
+        grabbed = StripPick{};
+    }
+    // Where the lanes begin below the strip's top.
+    static float LanesOffset() { return RulerHeight + WaveHeight + SyncHeight; }
 
 private:
     int zoom = 0;
     StripScale scale;
     bool dragging = false;
     float dragFromX = 0.0f;
+    StripPick grabbed; // the event being dragged
+    float grabFromX = 0.0f;
+    void Pick(const TimelineSource& source, float top, StripPick& pick, int& lane) const;
+    void DrawDrag(ImDrawList* d, const TimelineSource& source, float top, bool toFrame) const;
+    void DrawHover(const TimelineSource& source, StripPick pick) const;
     StripWave wave;
     PlatformOverlayImageHandle waveImage;
     void DrawWave(ImDrawList* d, const TimelineSource& source, float top);

@@ -26,6 +26,7 @@ struct Message {
 // their own capitals' and digits' codes ('B', '0').
 enum VirtualKey {
     VirtualKeyShift = 0x10,
+    VirtualKeyControl = 0x11,
     VirtualKeyAlt = 0x12,
     VirtualKeyEscape = 0x1B,
     VirtualKeySpace = 0x20,

@@ -31,6 +31,8 @@ bool ReadScriptDry(const char* path, const ProjectFolder& project, std::string& 
             source->scriptPath = path;
             source->musicPath = checker.MusicPath();
             source->lines = CollectSlotLines(*candidate);
+            source->switches = CollectSwitchLines(*candidate);
+            source->text = candidate->Text();
             source->timeline = CollectTimeline(*candidate); // plays it through
         }
         std::fclose(out);

@@ -75,6 +75,8 @@ ScriptEdit Rewrite(const Script& script, const ScriptLine& line, int token, std:
     const size_t length = static_cast<size_t>(script.Token(line, token).length);
     edit.text.reserve(text.size() + written.size());
     edit.text.append(text.substr(0, at)).append(written).append(text.substr(at + length));
+    edit.was = text.substr(at, length);
+    edit.is = written;
     edit.done = true;
     return edit;
 }
@@ -248,6 +250,7 @@ ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, uns
     if (at == all.size() && at > 0 && all.back() != '\n')
         edit.text.append(ending);
     edit.text.append(added).append(ending).append(all.substr(at));
+    edit.is = std::move(added);
     edit.done = true;
     return edit;
 }

@@ -19,6 +19,8 @@ struct ScriptEdit {
     bool done = false;
     std::string text; // the text after the edit (as it was when nothing changed)
     int line = 0;     // the line rewritten or added, from 1
+    std::string was;  // the token as it was (empty for a line added)
+    std::string is;   // the token written, or the line added
     std::string why;  // when not done, for the author
 };
 

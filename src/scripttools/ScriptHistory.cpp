@@ -39,17 +39,24 @@ void ScriptHistory::Read(std::string_view text)
     undone.clear();
 }
 
-bool ScriptHistory::Current(std::string& text, std::string& why)
+bool ScriptHistory::Current(std::string& text, Result& result)
 {
     if (!ReadWhole(path, text)) {
-        why = "cannot read " + path + ": " + std::strerror(errno);
+        result.message = "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
     if (!knownRead || text != known) {
-        why = path + " was changed on disk: it is read again, and nothing was written";
+        result.stale = true;
+        result.message = path + " was changed on disk: it is read again, and nothing was written";
         return false;
     }
     return true;
+}
+
+bool ScriptHistory::HoldsKnown()
+{
+    std::string text;
+    return knownRead && ReadWhole(path, text) && text == known;
 }
 
 bool ScriptHistory::Write(const std::string& text, std::string& why)
@@ -90,7 +97,7 @@ ScriptHistory::Result ScriptHistory::Apply(const std::function<ScriptEdit(std::s
 {
     Result result;
     std::string text;
-    if (!Current(text, result.message))
+    if (!Current(text, result))
         return result;
     ScriptEdit made = edit(text);
     result.line = made.line;
@@ -110,7 +117,8 @@ ScriptHistory::Result ScriptHistory::Apply(const std::function<ScriptEdit(std::s
     undone.clear();
     known = std::move(made.text);
     result.written = true;
-    result.message = "line " + std::to_string(made.line) + " written";
+    result.message = "line " + std::to_string(made.line) +
+                     (made.was.empty() ? " added: " + made.is : ": " + made.was + " -> " + made.is);
     return result;
 }
 
@@ -122,7 +130,7 @@ ScriptHistory::Result ScriptHistory::Swap(std::vector<Step>& from, std::vector<S
         return result;
     }
     std::string text;
-    if (!Current(text, result.message))
+    if (!Current(text, result))
         return result;
     Step& step = from.back();
     const std::string& wanted = undo ? step.before : step.after;

@@ -27,9 +27,13 @@ public:
 
     struct Result {
         bool written = false;
+        bool stale = false;  // the file was changed elsewhere: read it again
         int line = 0;        // the line the edit touched
         std::string message; // what was done, or why nothing was
     };
+    // Whether the file still holds the text last read or written (a save
+    // of this editor's own, seen by a watch, needs no reading).
+    bool HoldsKnown();
     // Makes the edit on the file as it stands, and writes it.
     Result Apply(const std::function<ScriptEdit(std::string_view)>& edit);
     Result Undo();
@@ -43,7 +47,7 @@ private:
         int line = 0;
     };
     // The file, when it still holds what the editor knows; else the reason.
-    bool Current(std::string& text, std::string& why);
+    bool Current(std::string& text, Result& result);
     bool Write(const std::string& text, std::string& why);
     Result Swap(std::vector<Step>& from, std::vector<Step>& to, bool undo);
 

@@ -7,6 +7,23 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+EventOrigin OriginOf(const Script& script, int number)
+{
+    EventOrigin origin;
+    if (number < 1 || number > script.LineCount())
+        return origin;
+    const ScriptLine& line = script.Line(number - 1);
+    origin.text = script.RawText(line);
+    if (line.expanded)
+        origin.expanded = script.ExpandedText(line);
+    origin.timeWritten = line.timeCount > 0 && script.RawColumn(line, line.timeCount - 1) >= 0;
+    return origin;
+}
+
+} // namespace
+
 std::vector<SlotLine> CollectSlotLines(const Script& script)
 {
     std::vector<SlotLine> lines;
@@ -19,10 +36,29 @@ std::vector<SlotLine> CollectSlotLines(const Script& script)
         // A Trig names a bool slot whatever type it was written with.
         const ValueType type =
             event.kind == EventTrig ? ValueBool : static_cast<ValueType>(event.valueType);
-        lines.push_back(
-            {event.scene, {type, event.slot}, event.kind, event.start, script.EventLine(i)});
+        const int line = script.EventLine(i);
+        lines.push_back({event.scene,
+                         {type, event.slot},
+                         event.kind,
+                         event.start,
+                         line,
+                         event.kind == EventFade ? event.end : event.start,
+                         OriginOf(script, line)});
     }
     return lines;
+}
+
+std::vector<SwitchLine> CollectSwitchLines(const Script& script)
+{
+    std::vector<SwitchLine> switches;
+    for (int i = 0; i < script.EventCount(); ++i) {
+        const ScriptEvent& event = script.Event(i);
+        if (event.kind != EventPattern)
+            continue;
+        const int line = script.EventLine(i);
+        switches.push_back({event.start, event.lngValue, line, OriginOf(script, line)});
+    }
+    return switches;
 }
 
 void ReadTimelineMusic(TimelineSource& source, const TimelineSource* previous)

@@ -28,6 +28,7 @@ void Keyboard::KeyDown(int key)
         const int slot = (pressFirst + pressCount++) % PressCapacity;
         presses[slot] = key;
         pressShifted[slot] = down[VirtualKeyShift];
+        pressControl[slot] = down[VirtualKeyControl];
     }
 }
 
@@ -47,10 +48,17 @@ bool Keyboard::TakePress(int& key)
 
 bool Keyboard::TakePress(int& key, bool& shifted)
 {
+    bool control = false;
+    return TakePress(key, shifted, control);
+}
+
+bool Keyboard::TakePress(int& key, bool& shifted, bool& control)
+{
     if (pressCount == 0)
         return false;
     key = presses[pressFirst];
     shifted = pressShifted[pressFirst];
+    control = pressControl[pressFirst];
     pressFirst = (pressFirst + 1) % PressCapacity;
     --pressCount;
     return true;

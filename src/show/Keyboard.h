@@ -24,6 +24,8 @@ public:
     bool TakePress(int& key);
     // The same, with whether Shift was held when the key went down.
     bool TakePress(int& key, bool& shifted);
+    // The same, with Shift and Control as they were when the key went down.
+    bool TakePress(int& key, bool& shifted, bool& control);
 
 private:
     static constexpr int PressCapacity = 16;
@@ -31,6 +33,7 @@ private:
     bool anyKey;
     int presses[PressCapacity];
     bool pressShifted[PressCapacity];
+    bool pressControl[PressCapacity];
     int pressFirst;
     int pressCount;
 };

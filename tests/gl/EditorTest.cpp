@@ -27,6 +27,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +75,11 @@ protected:
         demo.reset();
     }
     void Save(const std::string& text) { std::ofstream(path, std::ios::trunc) << text; }
+    std::string File() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -478,6 +485,91 @@ TEST_F(EditorOverlayTest, ADragOnTheRulerSetsTheLoop)
     EXPECT_TRUE(editor->Looping());
     EXPECT_EQ(editor->LoopStart(), 2 * 1920u);
     EXPECT_EQ(editor->LoopEnd(), 5 * 1920u + 480u);
+}
+
+// Keys held together, as the window system reports them.
+void Chord(std::initializer_list<SDL_Keycode> keys)
+{
+    const auto push = [](Uint32 type, SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        event.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        SDL_PushEvent(&event);
+    };
+    for (const SDL_Keycode key : keys)
+        push(SDL_KEYDOWN, key);
+    for (const SDL_Keycode key : keys)
+        push(SDL_KEYUP, key);
+}
+
+// A fade dragged on the strip with the mouse: the file's only change is its
+// time token (then its length token), in its own notation; Ctrl+Z and
+// Ctrl+Shift+Z give the file back byte for byte; and a file another editor
+// changed is read, never overwritten.
+TEST_F(EditorOverlayTest, DraggingAnEventRewritesItsTokenAlone)
+{
+    const std::string original = File();
+    editor->Strip().SetZoom(3); // eight bars from 0
+    Pass();
+    const StripScale& scale = editor->Strip().Scale();
+    ASSERT_EQ(scale.fromMs, 0.0);
+    const std::vector<TimelineLane>& lanes = editor->Source().timeline.lanes;
+    const auto lane = std::find_if(lanes.begin(), lanes.end(),
+                                   [](const TimelineLane& l) { return l.scene == 3; });
+    ASSERT_NE(lane, lanes.end());
+    const float y = StripTop() + TimelineStrip::LanesOffset() +
+                    TimelineStrip::LaneHeight * (static_cast<float>(lane - lanes.begin()) + 0.5f);
+    const auto drag = [&](float from, float to) {
+        for (int step = 0; step <= 4; ++step) {
+            const float x = from + (to - from) * static_cast<float>(step) / 4.0f;
+            Pointer(x, y);
+            Button(true, x, y);
+            Pass();
+        }
+        Button(false, to, y);
+        Pass();
+        Pass(); // the edit is made at the start of this frame
+    };
+    const std::string fade = "=2000 Fade scene.3.dbl.0 from 0 to 1 time =4000\n";
+    ASSERT_NE(original.find(fade), std::string::npos);
+    const auto with = [&](const std::string& line) {
+        std::string text = original;
+        text.replace(text.find(fade), fade.size(), line);
+        return text;
+    };
+
+    // A bar later, snapped to the nearest beat.
+    drag(scale.X(2000.0), scale.X(2000.0 + 1920.0));
+    const std::string moved = with("=3840 Fade scene.3.dbl.0 from 0 to 1 time =4000\n");
+    EXPECT_EQ(File(), moved) << editor->LastEdit();
+    EXPECT_EQ(editor->Source().text, moved); // read at once
+    // Its end, now at 7840, dragged to about 9700: the nearest beat is 9600.
+    drag(editor->Strip().Scale().X(7840.0), editor->Strip().Scale().X(9700.0));
+    const std::string longer = with("=3840 Fade scene.3.dbl.0 from 0 to 1 time =5760\n");
+    EXPECT_EQ(File(), longer) << editor->LastEdit();
+
+    Chord({SDLK_LCTRL, SDLK_z});
+    Pass();
+    EXPECT_EQ(File(), moved);
+    Chord({SDLK_LCTRL, SDLK_z});
+    Pass();
+    EXPECT_EQ(File(), original);
+    Chord({SDLK_LCTRL, SDLK_LSHIFT, SDLK_z});
+    Pass();
+    EXPECT_EQ(File(), moved);
+
+    // Another editor's save wins: whether the drag comes before the editor
+    // has read it or after, the drag writes nothing over it, and it is read.
+    const std::string theirs = with("=0 Fade scene.3.dbl.0 from 0 to 1 time =4000\n");
+    Save(theirs);
+    drag(scale.X(3840.0), scale.X(3840.0 + 960.0));
+    for (int i = 0; i < 100 && editor->Source().text != theirs; ++i) {
+        SDL_Delay(10);
+        Pass();
+    }
+    EXPECT_EQ(File(), theirs);
+    EXPECT_EQ(editor->Source().text, theirs);
 }
 
 TEST_F(EditorOverlayTest, TheOverlayLeavesTheGLStateAsItFoundIt)

@@ -40,8 +40,9 @@ TEST(Keyboard, PressAndReleaseInOnePumpLeavesKeyUpButCountsAsPress)
     EXPECT_EQ(key, 27);
 }
 
-// Shift as it was when each key went down, however late the press is taken.
-TEST(Keyboard, APressKeepsWhetherShiftWasHeld)
+// Shift and Control as they were when each key went down, however late the
+// press is taken.
+TEST(Keyboard, APressKeepsWhetherShiftAndControlWereHeld)
 {
     Keyboard keyboard;
     keyboard.KeyDown(0x10); // Shift
@@ -59,6 +60,19 @@ TEST(Keyboard, APressKeepsWhetherShiftWasHeld)
     ASSERT_TRUE(keyboard.TakePress(key, shifted));
     EXPECT_EQ(key, 0x25);
     EXPECT_FALSE(shifted);
+    // Control is kept with each press as Shift is.
+    keyboard.KeyDown(0x11);
+    keyboard.KeyDown('Z');
+    keyboard.KeyUp(0x11);
+    keyboard.KeyDown('Y');
+    bool control = false;
+    ASSERT_TRUE(keyboard.TakePress(key, shifted, control));
+    ASSERT_TRUE(keyboard.TakePress(key, shifted, control));
+    EXPECT_EQ(key, 'Z');
+    EXPECT_TRUE(control);
+    ASSERT_TRUE(keyboard.TakePress(key, shifted, control));
+    EXPECT_EQ(key, 'Y');
+    EXPECT_FALSE(control);
 }
 
 TEST(Keyboard, ResetClearsEverything)

@@ -3,6 +3,7 @@
 // that write each slot, and the slot panel against --trace.
 #include "TestFile.h"
 #include "authoring/SlotPanelModel.h"
+#include "authoring/StripDrag.h"
 #include "authoring/StripScale.h"
 #include "authoring/StripWave.h"
 #include "script/Script.h"
@@ -88,6 +89,56 @@ TEST(StripScale, ADragOnTheRulerSetsTheLoopEitherWay)
     const StripLoop narrow = StripDragLoop(s, bar9, bar9 + 10.0f, t);
     EXPECT_EQ(narrow.startMs, 9 * 1920u);
     EXPECT_EQ(narrow.endMs, 9 * 1920u + 480u);
+}
+
+// A press takes the event nearest it (a fade's start or its end), and a drag
+// moves it by as much as the pointer moved, snapped to a beat or a frame.
+TEST(StripDrag, APressTakesTheNearestEventAndADragMovesItBySnappedSteps)
+{
+    TimelineSource source;
+    source.timeline.msPerBeat = 480.0;
+    source.timeline.msPerBar = 1920.0;
+    source.lines = {{3, {ValueDbl, 0}, EventFade, 2000, 7, 6000, {}},
+                    {1, {ValueBool, 0}, EventSet, 2000, 4, 2000, {}},
+                    {3, {ValueDbl, 1}, EventSet, 2040, 9, 2040, {}}};
+    source.switches = {{960, 0, 12, {}}};
+    StripScale scale; // 20 ms a pixel
+    scale.fromMs = 0.0;
+    scale.toMs = 16000.0;
+    scale.left = 100.0f;
+    scale.right = 900.0f;
+    struct Case {
+        int scene; // -1: the sync row
+        double pressMs, releaseMs;
+        bool toFrame;
+        StripGrab grab;
+        int line;
+        StripEditKind kind;
+        unsigned ms;
+    } const cases[] = {
+        {3, 2000, 2000 + 1920, false, GrabEvent, 7, EditMove, 3840}, // a bar on, to its beat
+        {3, 2030, 2000 + 1920, false, GrabEvent, 9, EditMove, 3840}, // the nearer of two
+        {3, 2000, 2100, true, GrabEvent, 7, EditMove, 2100},         // to the frame
+        {3, 2000, -5000, false, GrabEvent, 7, EditMove, 0},          // never before 0
+        {3, 6020, 7000, false, GrabFadeEnd, 7, EditLength, 5200},    // its end to 6980: beat 7200
+        {3, 6000, 1000, false, GrabFadeEnd, 7, EditLength, 480},     // at least a beat long
+        {1, 2000, 2500, false, GrabEvent, 4, EditMove, 2400},
+        {-1, 960, 1920, false, GrabSwitch, 12, EditMove, 1920},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line) + " from " + std::to_string(c.pressMs));
+        const float from = scale.X(c.pressMs);
+        const StripPick pick = c.scene < 0 ? PickSwitch(scale, source, from)
+                                           : PickLaneEvent(scale, source, c.scene, from);
+        ASSERT_EQ(pick.grab, c.grab);
+        const StripEdit edit = DragEdit(scale, source, pick, from, scale.X(c.releaseMs), c.toFrame);
+        EXPECT_EQ(edit.line, c.line);
+        EXPECT_EQ(edit.kind, c.kind);
+        EXPECT_EQ(edit.ms, c.ms);
+    }
+    // Nothing within reach: a click, not a drag.
+    EXPECT_EQ(PickLaneEvent(scale, source, 3, scale.X(2300.0)).grab, GrabNone);
+    EXPECT_EQ(PickLaneEvent(scale, source, 2, scale.X(2000.0)).grab, GrabNone);
 }
 
 TEST(GatherPeaks, TakesTheExtremesOfTheStepsAViewColumnCovers)
