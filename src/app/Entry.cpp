@@ -127,6 +127,7 @@ int RunDemo(const Options& options)
         RunHost host(context.window, recorder, options.stats);
         if (options.edit) {
             Editor editor(demo, context);
+            editor.KeepPictureCentred(!options.framesTo.empty());
             code = RunApplication(editor, context, EndOnEscape, host);
         } else {
             code = RunApplication(demo, context, EndOnEscape, host);

@@ -2,8 +2,8 @@
 #include "authoring/Editor.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "authoring/SlotPanel.h"
 #include "display/PlatformClock.h"
 #include "gl/GLWindow.h"
 #include "overlay/PlatformOverlay.h"
@@ -44,6 +44,7 @@ int Editor::Init()
         history.Read(source.text);
     }
     WatchProjectFiles();
+    LayOut();
     PlatformOverlayStart();
     window.SetOverlayHook(&Editor::OverlayHook, this);
     lastFrameTicks = PlatformTicks();
@@ -208,6 +209,33 @@ void Editor::Edit(const StripEdit& change)
     }));
 }
 
+void Editor::SetValue(const SlotRequest& request)
+{
+    if (!scriptSound) {
+        std::snprintf(lastEdit, sizeof lastEdit,
+                      "not set: the script has problems; mend them first");
+        lastEditFailed = true;
+        return;
+    }
+    // The beat the playhead is in: what is seen now is what changes.
+    const double msPerBeat = demo.Timeline().MsPerBeat();
+    const unsigned ms =
+        static_cast<unsigned>(std::floor(demo.Timeline().Now() / msPerBeat) * msPerBeat);
+    Settle(history.Apply([&](std::string_view text) {
+        return SetSlotValue(text, request.scene, request.slot, ms, request.value);
+    }));
+}
+
+void Editor::LayOut()
+{
+    const float stripHeight = TimelineStrip::Height(static_cast<int>(source.timeline.lanes.size()));
+    layout = LayOutOverlay(window.width, window.height, stripHeight);
+    if (pictureCentred || !overlayShown)
+        window.SetPictureRoom(0, 0);
+    else
+        window.SetPictureRoom(layout.roomRight, layout.roomBottom);
+}
+
 void Editor::Settle(const ScriptHistory::Result& result)
 {
     std::snprintf(lastEdit, sizeof lastEdit, "%s", result.message.c_str());
@@ -232,6 +260,9 @@ void Editor::ApplyRequest()
     if (pending.edit)
         Edit(pending.change);
     pending = StripRequest{};
+    if (pendingValue.set)
+        SetValue(pendingValue);
+    pendingValue = SlotRequest{};
 }
 
 void Editor::Press(int key, bool shift, bool control)
@@ -311,6 +342,7 @@ int Editor::Frame()
 
     if (looping && loopEnd > loopStart && demo.Timeline().Now() >= loopEnd)
         JumpTo(loopStart);
+    LayOut();
 
     const int result = demo.Frame();
     slots.Update(demo.Timeline());
@@ -332,16 +364,21 @@ void Editor::DrawOverlay()
     if (!overlayShown || !PlatformOverlayStarted())
         return;
     PlatformOverlayBegin();
-    DrawReadout();
-    const float stripTop = static_cast<float>(window.height) -
-                           TimelineStrip::Height(static_cast<int>(source.timeline.lanes.size()));
-    DrawSlotPanel(slots, source, window.width, stripTop);
+    OverlayBox panel = layout.slots;
+    const float readoutBottom = DrawReadout();
+    if (layout.stacked) {
+        panel.y = readoutBottom + 8.0f;
+        panel.height = layout.stripTop - 8.0f - panel.y;
+    }
+    const SlotRequest value = DrawSlotPanel(slots, source, panel);
+    if (value.set)
+        Request(value);
     const StripState state{demo.Timeline().Now(), looping, loopStart, loopEnd};
     Request(strip.Draw(source, state, window.width, window.height));
     PlatformOverlayEnd();
 }
 
-void Editor::DrawReadout()
+float Editor::DrawReadout()
 {
     const Script& script = demo.Timeline();
     const unsigned now = script.Now();
@@ -349,11 +386,12 @@ void Editor::DrawReadout()
     const int beatsPerBar = static_cast<int>(script.MsPerBar() / script.MsPerBeat() + 0.5);
     const long bar = static_cast<long>(beats / beatsPerBar);
     const double beat = beats - static_cast<double>(bar) * beatsPerBar;
-    // As wide as the room left of the slot panel, a long message wrapped
-    // within it rather than run under the panel.
-    const float room = std::max(200.0f, static_cast<float>(window.width) - SlotPanelWidth - 24.0f);
-    ImGui::SetNextWindowPos({8.0f, 8.0f});
-    ImGui::SetNextWindowSizeConstraints({0.0f, 0.0f}, {room, static_cast<float>(window.height)});
+    // As wide as its place (beside the slot panel, or its column), a long
+    // message wrapped within it rather than run under the panel.
+    const OverlayBox& box = layout.readout;
+    const float room = box.width;
+    ImGui::SetNextWindowPos({box.x, box.y});
+    ImGui::SetNextWindowSizeConstraints({0.0f, 0.0f}, {room, std::max(60.0f, box.height)});
     ImGui::SetNextWindowBgAlpha(0.6f);
     ImGui::Begin("readout", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
@@ -389,5 +427,7 @@ void Editor::DrawReadout()
     for (int i = 0; i < problemCount; ++i)
         ImGui::TextColored({1.0f, 0.45f, 0.45f, 1.0f}, "%s", problemLines[i]);
     ImGui::PopTextWrapPos();
+    const float bottom = ImGui::GetWindowPos().y + ImGui::GetWindowHeight();
     ImGui::End();
+    return bottom;
 }

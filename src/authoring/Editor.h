@@ -13,6 +13,8 @@
 // start of the next frame, as keys are.
 #pragma once
 
+#include "authoring/OverlayLayout.h"
+#include "authoring/SlotPanel.h"
 #include "authoring/SlotPanelModel.h"
 #include "authoring/TimelineStrip.h"
 #include "platform/PlatformFileWatch.h"
@@ -80,18 +82,30 @@ public:
     const SlotPanelModel& Slots() const { return slots; }
     // What the mouse asked for in an overlay frame; done by the next Frame.
     void Request(const StripRequest& request);
+    void Request(const SlotRequest& request) { pendingValue = request; }
     // Draws the overlay now (the window's overlay hook does, each frame).
     void DrawOverlay();
+    // Frames are being recorded: the picture stays where a run without the
+    // overlay has it (the overlay then always lies over it).
+    void KeepPictureCentred(bool keep) { pictureCentred = keep; }
+    // Where the overlay goes at the window's size.
+    const OverlayLayout& Layout() const { return layout; }
 
 private:
     static void OverlayHook(void* user);
     void ApplyRequest();
     // Writes an edit, an undo or a redo, and reads the script it gave.
     void Edit(const StripEdit& change);
+    // Writes a slot's value at the playhead's beat.
+    void SetValue(const SlotRequest& request);
+    // Lays the overlay out for the window's size, and moves the picture
+    // beside it where there is room.
+    void LayOut();
     void Settle(const ScriptHistory::Result& result);
     void JumpTo(unsigned ms);
     void MoveBy(double ms);
-    void DrawReadout();
+    // The readout in its place; returns its bottom edge.
+    float DrawReadout();
     // Watches the files of the pictures, clips and music the script loads,
     // and those the scenes read by fixed paths.
     void WatchProjectFiles();
@@ -106,6 +120,9 @@ private:
     TimelineStrip strip;
     SlotPanelModel slots;
     StripRequest pending;
+    SlotRequest pendingValue;
+    OverlayLayout layout;
+    bool pictureCentred = false;
     ScriptHistory history;
     bool scriptSound = true; // the file as last read had no problems
     PlatformFileWatchHandle watch;

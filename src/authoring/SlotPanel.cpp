@@ -4,6 +4,8 @@
 #include "authoring/SlotPanelModel.h"
 #include "scripttools/TimelineSource.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <imgui.h>
 
@@ -35,14 +37,61 @@ void DrawLines(const TimelineSource& source, int scene, const SceneSlot& slot)
         ImGui::TextColored(Dim, "  no line of the script writes it");
 }
 
+// The picked slot's value, to drag or type; a changed value is asked for
+// when the field lets go of it (a drag writes once, at its end).
+void DrawValueField(SlotPanelModel& model, int scene, const SceneSlot& slot, double now,
+                    SlotRequest& request)
+{
+    double& value = model.EditedValue();
+    if (!model.Editing())
+        value = ShownValue(now);
+    ImGui::SetNextItemWidth(SlotPanelWidth * 0.5f);
+    bool done = false;
+    if (slot.type == ValueBool) {
+        bool on = value != 0.0;
+        done = ImGui::Checkbox("##value", &on);
+        value = on ? 1.0 : 0.0;
+        model.SetEditing(false);
+    } else {
+        const float speed = slot.type == ValueLng
+                                ? 0.05f
+                                : static_cast<float>(std::max(0.001, std::fabs(value) * 0.01));
+        if (slot.type == ValueLng) {
+            int whole = static_cast<int>(std::lround(value));
+            ImGui::DragInt("##value", &whole, speed);
+            value = whole;
+        } else {
+            ImGui::DragScalar("##value", ImGuiDataType_Double, &value, speed, nullptr, nullptr,
+                              "%.6g");
+        }
+        model.SetEditing(ImGui::IsItemActive());
+        done = ImGui::IsItemDeactivatedAfterEdit();
+    }
+    ImGui::SameLine();
+    ImGui::TextColored(Dim, "at the playhead's beat");
+    if (done) {
+        request.set = true;
+        request.scene = scene;
+        request.slot = {slot.type, slot.index};
+        request.value = value;
+    }
+}
+
 } // namespace
 
-void DrawSlotPanel(SlotPanelModel& model, const TimelineSource& source, int windowWidth,
-                   float bottom)
+double ShownValue(double value)
 {
+    // Far below anything a slot means; what a fade's arithmetic leaves.
+    return std::fabs(value) < 1e-9 ? 0.0 : value;
+}
+
+SlotRequest DrawSlotPanel(SlotPanelModel& model, const TimelineSource& source,
+                          const OverlayBox& box)
+{
+    SlotRequest request;
     const float width = SlotPanelWidth;
-    ImGui::SetNextWindowPos({static_cast<float>(windowWidth) - width - 8.0f, 8.0f});
-    ImGui::SetNextWindowSizeConstraints({width, 0.0f}, {width, bottom - 16.0f});
+    ImGui::SetNextWindowPos({box.x, box.y});
+    ImGui::SetNextWindowSizeConstraints({width, 0.0f}, {width, std::max(60.0f, box.height)});
     ImGui::SetNextWindowBgAlpha(0.7f);
     ImGui::Begin("slots", nullptr,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
@@ -63,7 +112,7 @@ void DrawSlotPanel(SlotPanelModel& model, const TimelineSource& source, int wind
             if (slot.type == ValueDbl)
                 std::snprintf(label, sizeof label, "%s %s.%d %-20s %.4g##%d.%d",
                               value.changed ? "*" : " ", SlotTypeName(slot.type), slot.index,
-                              slot.name, value.value, scene, i);
+                              slot.name, ShownValue(value.value), scene, i);
             else
                 std::snprintf(label, sizeof label, "%s %s.%d %-20s %.0f##%d.%d",
                               value.changed ? "*" : " ", SlotTypeName(slot.type), slot.index,
@@ -75,11 +124,14 @@ void DrawSlotPanel(SlotPanelModel& model, const TimelineSource& source, int wind
                 model.Pick(scene, i);
             if (value.changed)
                 ImGui::PopStyleColor();
-            if (picked)
+            if (picked) {
+                DrawValueField(model, scene, slot, value.value, request);
                 DrawLines(source, scene, slot);
+            }
         }
     }
     if (running == 0)
         ImGui::TextColored(Dim, "no scene runs");
     ImGui::End();
+    return request;
 }

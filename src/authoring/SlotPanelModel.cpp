@@ -37,4 +37,5 @@ void SlotPanelModel::Pick(int scene, int slot)
     const bool same = scene == pickedScene && slot == pickedSlot;
     pickedScene = same ? -1 : scene; // a second click puts the lines away
     pickedSlot = slot;
+    editing = false;
 }

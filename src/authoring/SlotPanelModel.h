@@ -35,12 +35,18 @@ public:
     void Pick(int scene, int slot);
     int PickedScene() const { return pickedScene; }
     int PickedSlot() const { return pickedSlot; }
+    // The picked slot's value while the author drags or types it.
+    double& EditedValue() { return edited; }
+    bool Editing() const { return editing; }
+    void SetEditing(bool on) { editing = on; }
 
 private:
     SceneReading scenes[SceneCount];
     bool fresh = true;
     int pickedScene = -1;
     int pickedSlot = 0;
+    double edited = 0.0;
+    bool editing = false;
 };
 
 // A slot's value in a block, as a number.

@@ -99,20 +99,32 @@ void GLWindow::Resize(int newWidth, int newHeight)
         newHeight = 1;
     width = newWidth;
     height = newHeight;
-    if (static_cast<long>(width) * 3 >= static_cast<long>(height) * 4) {
-        pictureHeight = height;
-        pictureWidth = static_cast<int>(static_cast<long>(height) * 4 / 3);
+    // The room asked for is kept only while the window has it.
+    const int fitWidth = roomRight > 0 && roomRight < width ? width - roomRight : width;
+    const int fitHeight = roomBottom > 0 && roomBottom < height ? height - roomBottom : height;
+    if (static_cast<long>(fitWidth) * 3 >= static_cast<long>(fitHeight) * 4) {
+        pictureHeight = fitHeight;
+        pictureWidth = static_cast<int>(static_cast<long>(fitHeight) * 4 / 3);
     } else {
-        pictureWidth = width;
-        pictureHeight = static_cast<int>(static_cast<long>(width) * 3 / 4);
+        pictureWidth = fitWidth;
+        pictureHeight = static_cast<int>(static_cast<long>(fitWidth) * 3 / 4);
     }
-    pictureX = (width - pictureWidth) / 2;
-    pictureY = (height - pictureHeight) / 2;
+    pictureX = (fitWidth - pictureWidth) / 2;
+    pictureY = height - fitHeight + (fitHeight - pictureHeight) / 2;
     // Before the context exists only the size is recorded.
     if (!glContext)
         return;
     glViewport(pictureX, pictureY, pictureWidth, pictureHeight);
     glLoadIdentity();
+}
+
+void GLWindow::SetPictureRoom(int right, int bottom)
+{
+    if (right == roomRight && bottom == roomBottom)
+        return;
+    roomRight = right;
+    roomBottom = bottom;
+    Resize(width, height);
 }
 
 int GLWindow::Scaled(int size) const

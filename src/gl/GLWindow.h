@@ -36,6 +36,10 @@ public:
     // 4:3 area that fits, centred, and the rest are black bars. At 800 by
     // 600 it is the whole client area.
     bool HasBars() const { return pictureWidth != width || pictureHeight != height; }
+    // Keeps this much of the client area's right and bottom free of the
+    // picture, which is fitted, centred, in the rest (an overlay beside it).
+    // Applied at once; 0, 0 is the whole client area again.
+    void SetPictureRoom(int right, int bottom);
     // A size in pixels of the 800 by 600 picture, at this picture's size.
     int Scaled(int size) const;
     // Clears the bars to black and keeps drawing inside the picture (a
@@ -54,6 +58,8 @@ public:
     int pictureHeight = 0;
 
 private:
+    int roomRight = 0;
+    int roomBottom = 0;
     void Teardown();
     void ShutdownBox(const char* text) const;
 

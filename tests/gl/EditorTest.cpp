@@ -572,6 +572,37 @@ TEST_F(EditorOverlayTest, DraggingAnEventRewritesItsTokenAlone)
     EXPECT_EQ(editor->Source().text, theirs);
 }
 
+// A value given in the slot panel at the playhead: a Set line at the beat
+// the playhead is in, read at once, so the paused frame shows it; given
+// again at that beat, the same line's value is rewritten.
+TEST_F(EditorTest, AValueSetInThePanelIsWrittenAtThePlayheadsBeat)
+{
+    Frames(80); // 1.28 s: beat 2 began at 960
+    demo->SetPaused(true);
+    const std::string original = File();
+    SlotRequest request;
+    request.set = true;
+    request.scene = 3;
+    request.slot = {ValueDbl, 4};
+    request.value = 0.25;
+    editor->Request(request);
+    Frames(1);
+    const std::string added = "=960 Set scene.3.dbl.4 0.25\n";
+    // After the scene's last line at or before that beat.
+    std::string expected = original;
+    const std::string anchor = "=0 Set scene.3.dbl.4 0.1\n";
+    ASSERT_NE(expected.find(anchor), std::string::npos);
+    expected.insert(expected.find(anchor) + anchor.size(), added);
+    EXPECT_EQ(File(), expected) << editor->LastEdit();
+    EXPECT_EQ(demo->Timeline().Params(3)->dbl[4], 0.25);
+    request.value = -2;
+    editor->Request(request);
+    Frames(1);
+    expected.replace(expected.find(added), added.size(), "=960 Set scene.3.dbl.4 -2\n");
+    EXPECT_EQ(File(), expected) << editor->LastEdit();
+    EXPECT_EQ(demo->Timeline().Params(3)->dbl[4], -2.0);
+}
+
 TEST_F(EditorOverlayTest, TheOverlayLeavesTheGLStateAsItFoundIt)
 {
     Frames(3);

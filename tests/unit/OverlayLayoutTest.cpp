@@ -1,0 +1,62 @@
+// Where the authoring overlay goes: beside the picture when the window has
+// room for it, over the picture when it has not; and values as an author
+// reads them.
+#include "authoring/OverlayLayout.h"
+#include "authoring/SlotPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(OverlayLayout, TheOverlayGoesBesideThePictureWhereTheWindowHasRoom)
+{
+    constexpr float Strip = 178.0f; // six lanes
+    struct Case {
+        int width, height;
+        bool stripBeside, panelsBeside, stacked;
+        int roomRight, roomBottom;
+    } const cases[] = {
+        {800, 600, false, false, false, 0, 0},   // 4:3: everything over the picture
+        {800, 700, false, false, false, 0, 0},   // bars too low for the strip
+        {800, 780, true, false, false, 0, 178},  // the strip below the picture
+        {1000, 1200, true, true, false, 0, 450}, // and the panels between them
+        {1500, 800, false, true, true, 434, 0},  // a column at the right
+        {1000, 600, false, false, false, 0, 0},  // side bars narrower than the panel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const OverlayLayout layout = LayOutOverlay(c.width, c.height, Strip);
+        EXPECT_EQ(layout.stripBeside, c.stripBeside);
+        EXPECT_EQ(layout.panelsBeside, c.panelsBeside);
+        EXPECT_EQ(layout.stacked, c.stacked);
+        EXPECT_EQ(layout.roomRight, c.roomRight);
+        EXPECT_EQ(layout.roomBottom, c.roomBottom);
+        EXPECT_EQ(layout.stripTop, c.height - Strip);
+        // The panel and the readout stay inside the window, above the strip.
+        for (const OverlayBox& box : {layout.readout, layout.slots}) {
+            EXPECT_GE(box.x, 0.0f);
+            EXPECT_LE(box.x + box.width, static_cast<float>(c.width));
+            EXPECT_LE(box.y, layout.stripTop);
+        }
+        EXPECT_LE(layout.slots.y + layout.slots.height, layout.stripTop);
+        if (c.panelsBeside && !c.stacked) { // below the picture: 3/4 of the width down
+            EXPECT_GE(layout.readout.y, c.width * 3 / 4);
+            EXPECT_LE(layout.readout.y + layout.readout.height, layout.stripTop);
+        }
+        if (c.stacked) { // right of the picture: 4/3 of the height across
+            EXPECT_GE(layout.readout.x, c.height * 4 / 3);
+        }
+    }
+}
+
+TEST(SlotPanel, ValuesReadAsAnAuthorReadsThem)
+{
+    EXPECT_EQ(ShownValue(-2.663e-16), 0.0);
+    EXPECT_EQ(ShownValue(4e-10), 0.0);
+    EXPECT_EQ(ShownValue(0.001), 0.001);
+    EXPECT_EQ(ShownValue(-3.5), -3.5);
+}
+
+} // namespace
