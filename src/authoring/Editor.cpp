@@ -229,11 +229,11 @@ void Editor::SetValue(const SlotRequest& request)
 void Editor::LayOut()
 {
     const float stripHeight = TimelineStrip::Height(static_cast<int>(source.timeline.lanes.size()));
-    layout = LayOutOverlay(window.width, window.height, stripHeight);
-    if (pictureCentred || !overlayShown)
-        window.SetPictureRoom(0, 0);
-    else
+    layout = LayOutOverlay(window.width, window.height, stripHeight, pictureCentred);
+    if (overlayShown)
         window.SetPictureRoom(layout.roomRight, layout.roomBottom);
+    else
+        window.SetPictureRoom(0, 0);
 }
 
 void Editor::Settle(const ScriptHistory::Result& result)

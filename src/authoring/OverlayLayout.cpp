@@ -14,7 +14,7 @@ constexpr float LeastRow = 120.0f;
 
 } // namespace
 
-OverlayLayout LayOutOverlay(int width, int height, float stripHeight)
+OverlayLayout LayOutOverlay(int width, int height, float stripHeight, bool pictureStays)
 {
     OverlayLayout layout;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
@@ -29,6 +29,8 @@ OverlayLayout LayOutOverlay(int width, int height, float stripHeight)
     layout.slots = {w - SlotPanelWidth - Margin, Margin, SlotPanelWidth,
                     layout.stripTop - 2 * Margin};
 
+    if (pictureStays)
+        return layout;
     if (spareHeight >= stripHeight) {
         layout.stripBeside = true;
         layout.roomBottom = static_cast<int>(stripHeight);

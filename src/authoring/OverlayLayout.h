@@ -26,5 +26,6 @@ struct OverlayLayout {
     bool stripBeside = false, panelsBeside = false;
 };
 
-// The layout for a window this size and a strip this high.
-OverlayLayout LayOutOverlay(int width, int height, float stripHeight);
+// The layout for a window this size and a strip this high; with
+// pictureStays, everything over the picture where a plain run has it.
+OverlayLayout LayOutOverlay(int width, int height, float stripHeight, bool pictureStays = false);

@@ -2,7 +2,8 @@
 # The authoring mode's overlay is on the screen only: frames written with
 # --frames-to are the same with --edit as without it, pixel for pixel, while
 # the window itself shows the readout at the top left and the timeline strip,
-# with its red playhead, along the bottom.
+# with its red playhead, along the bottom. The window is tall enough for the
+# strip to go below the picture, which it does not while frames are written.
 set -u
 source "$(dirname "$0")/lib.bash"
 demo="$1"
@@ -11,11 +12,11 @@ tmp=$(mktemp -d)
 trap 'kill -KILL "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
 pid=0
 
-"$demo" --batch --fixed-step 40 --end =400 --frames-to "$tmp/plain" 2>/dev/null ||
+"$demo" --batch --size 800x820 --fixed-step 40 --end =400 --frames-to "$tmp/plain" 2>/dev/null ||
   { echo "FAIL: the plain run failed"; exit 1; }
 count=$(ls "$tmp/plain" | wc -l)
 
-"$demo" --edit --fixed-step 40 --end =400 --frames-to "$tmp/edit" 2>"$tmp/stderr" &
+"$demo" --edit --size 800x820 --fixed-step 40 --end =400 --frames-to "$tmp/edit" 2>"$tmp/stderr" &
 pid=$!
 has_frames() { [ "$(ls "$tmp/edit" 2>/dev/null | wc -l)" -ge $((count + 2)) ]; }
 wait_until has_frames || { echo "FAIL: the edit run wrote too few frames"; exit 1; }

@@ -48,6 +48,10 @@ TEST(OverlayLayout, TheOverlayGoesBesideThePictureWhereTheWindowHasRoom)
         if (c.stacked) { // right of the picture: 4/3 of the height across
             EXPECT_GE(layout.readout.x, c.height * 4 / 3);
         }
+        // While frames are recorded the picture stays, and the overlay is over it.
+        const OverlayLayout over = LayOutOverlay(c.width, c.height, Strip, true);
+        EXPECT_EQ(over.roomRight + over.roomBottom, 0);
+        EXPECT_EQ(over.readout.y, 8.0f);
     }
 }
 
