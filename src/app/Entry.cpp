@@ -83,6 +83,8 @@ int RunDemo(const Options& options)
     if (options.headless)
         PlatformUseHeadless();
     context.boxes.SetBatchMode(options.batch || options.headless);
+    if (options.fast)
+        context.pictureFilter = PictureFilterNearest;
     if (options.fixedStep)
         context.clock.SetFixedStep(options.fixedStepMs);
     else if (HeadlessFramesRate(options))

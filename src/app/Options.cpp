@@ -26,6 +26,7 @@ constexpr OptionName OptionNames[] = {
     {"--fixed-step", true}, {"--frames-to", true},   {"--check", false},
     {"--strict", false},    {"--trace", false},      {"--timeline-image", true},
     {"--dt", true},         {"--frames", true},      {"--scenes", true},
+    {"--fast", false},
 };
 
 const OptionName* FindOption(std::string_view name)
@@ -250,6 +251,8 @@ Options ParseOptions(int wordCount, char** givenWords)
             ++i;
         } else if (!std::strcmp(arg, "--no-vsync")) {
             options.noVsync = true;
+        } else if (!std::strcmp(arg, "--fast")) {
+            options.fast = true;
         } else if (!std::strcmp(arg, "--fixed-step")) {
             // A step of 0 would never move the clock: the run would not end.
             if (i + 1 >= argc || !ParseUnsigned(argv[i + 1], options.fixedStepMs) ||
@@ -354,6 +357,12 @@ Options ParseOptions(int wordCount, char** givenWords)
     if (options.headless && options.capture.empty() && options.framesTo.empty() && !options.stats &&
         !options.check && !options.trace && options.timelineImage.empty())
         options.error = "--headless shows nothing: give --frames-to DIR, or --stats";
+    // A video and frame files always keep the presentation's look.
+    if (options.fast && (!options.capture.empty() || !options.framesTo.empty()))
+        options.error = "--fast is for playing live: a video or frame files keep the full look";
+    if (options.fast && (options.check || options.trace || !options.timelineImage.empty()))
+        options.error =
+            "--fast is for playing: --check, --trace and --timeline-image draw no frame";
     if (!options.trace &&
         (options.traceDtGiven || options.traceFrameLimit || options.traceScenesGiven))
         options.error = "--dt, --frames and --scenes are for --trace";
@@ -390,6 +399,10 @@ const char* UsageText()
            "                    without the loading screen's)\n"
            "  --no-vsync        present frames as fast as possible instead of in step\n"
            "                    with the display (for benchmarks and FPS readings)\n"
+           "  --fast            for a slow machine, when playing live: pictures are\n"
+           "                    drawn from their nearest pixel instead of smoothly\n"
+           "                    filtered (blockier where scaled, much less work for a\n"
+           "                    software renderer); never in --capture or --frames-to\n"
            "  --edit            authoring: a window that reads the script again on\n"
            "                    every save and takes keys: Space pause, Left/Right a\n"
            "                    bar (with Shift a beat), PageUp/PageDown 8 bars, Home\n"

@@ -23,6 +23,7 @@ struct Options {
     bool batch = false;
     bool noVsync = false; // swap without waiting for the display
     bool stats = false;   // frame-time summary on stderr at the end
+    bool fast = false;    // pictures sampled from the nearest texel, when playing live
     bool fixedStep = false;
     unsigned fixedStepMs = 0;
     std::string framesTo;            // folder for every presented frame; empty: none

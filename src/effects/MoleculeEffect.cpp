@@ -91,7 +91,9 @@ void MoleculeEffect::Render()
     gl.SphereMap(true);
     pictures[MoleculeMetal]->Bind();
     glColor4f(0.75f, 0.75f, 0.75f, 1.0f);
+    gl.Sending("model", pictures[MoleculeMetal]);
     model.Render();
+    gl.Sent();
     gl.SphereMap(false);
     gl.PopMatrix();
 }

@@ -72,6 +72,7 @@ void ParticleEffect::RenderSwarm()
         const float x = static_cast<float>(10.0 * std::sin(1.5 * i + c));
         const float y = static_cast<float>(3.0 * std::cos(1.3 * i + c));
         const float z = static_cast<float>(30.0 * std::cos(1.3 * i + c) + params.dbl[1]);
+        gl.Sending("billboard", pictures[ParticleSwarmSprite]);
         glBegin(GL_QUADS);
         glTexCoord2f(0.0f, 0.0f);
         glVertex3f(x - h, y + h, z);
@@ -82,6 +83,7 @@ void ParticleEffect::RenderSwarm()
         glTexCoord2f(1.0f, 0.0f);
         glVertex3f(x + h, y + h, z);
         glEnd();
+        gl.Sent();
     }
     gl.PopMatrix();
 
@@ -93,7 +95,8 @@ void ParticleEffect::RenderSwarm()
     const float green = RandomComponent(*random);
     const float red = RandomComponent(*random);
     glColor4f(red, green, blue, alpha);
-    gl.DrawCentred(pictures[ParticleSwarmSprite], 1.0f);
+    gl.DrawCentred(pictures[ParticleSwarmSprite], 1.0f,
+                   GLState::LeavesUnchanged(BlendAlpha, red, green, blue, alpha));
     gl.PopMatrix();
 }
 

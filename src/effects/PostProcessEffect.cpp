@@ -19,7 +19,7 @@ int PostProcessEffect::Init()
 {
     if (LookUpPictures() != 0)
         return 1;
-    screenTexture.Create(CopySide, 3, GL_CLAMP);
+    screenTexture.Create(CopySide, 3, GL_CLAMP, gl.pictureFilter);
     fragmentProfile = shader.AddFragmentProfile();
     // A program that fails keeps -1: while it is current, the program bound
     // before it stays in use.
@@ -96,11 +96,16 @@ void PostProcessEffect::Render()
     gl.Ortho();
     gl.EnableBlend(BlendAlpha);
     // The previous frame's copy over this one: the trail.
-    glColor4f(1.0f, 1.0f, 1.0f, static_cast<float>(params.dbl[0]));
-    gl.DrawFullScreen(&screenTexture);
+    const float trail = static_cast<float>(params.dbl[0]);
+    glColor4f(1.0f, 1.0f, 1.0f, trail);
+    gl.DrawFullScreen(&screenTexture,
+                      GLState::LeavesUnchanged(BlendAlpha, 1.0f, 1.0f, 1.0f, trail));
     gl.CopyToTexture(&screenTexture, GL_RGB);
     gl.SetViewport(0, 0);
-    gl.Clear(1.0f, 1.0f, 1.0f);
+    // White under the pass, which covers every pixel of the picture opaquely
+    // (blending off, its depth nearer than the cleared one): only the depth
+    // needs clearing.
+    gl.ClearDepth(1.0f, 1.0f, 1.0f);
     gl.DisableBlend();
 
     // The parameter keeps its value from frame to frame; only the current

@@ -77,9 +77,14 @@ void PupilEffect::Render()
     gl.PushMatrix();
     gl.Ortho();
     glColor4f(g, g, g, 1.0f);
+    // The colour in force, for the layers added in it: at black they add
+    // nothing and are left out.
+    float tint = g;
+    float tintAlpha = 1.0f;
+    const bool greyAddsNothing = GLState::LeavesUnchanged(BlendAdd, g, g, g, 1.0f);
     if (mask & MontageLayerEye) {
         gl.EnableBlend(BlendAdd);
-        gl.DrawFullScreenShifted(pictures[MontageEye], 0.0f, 0.0f, J);
+        gl.DrawFullScreenShifted(pictures[MontageEye], 0.0f, 0.0f, J, greyAddsNothing);
         // The pupil does not shake with the jitter.
         const float d = static_cast<float>(params.dbl[2]);
         gl.EnableBlend(BlendAlpha);
@@ -94,7 +99,7 @@ void PupilEffect::Render()
     for (const auto& layer : clipLayers) {
         if (mask & layer.bit) {
             gl.EnableBlend(BlendAdd);
-            gl.DrawFullScreenShifted(pictures[layer.clip], 0.0f, 0.0f, J);
+            gl.DrawFullScreenShifted(pictures[layer.clip], 0.0f, 0.0f, J, greyAddsNothing);
         }
     }
     const int caption = params.lng[1];
@@ -102,14 +107,18 @@ void PupilEffect::Render()
         gl.EnableBlend(BlendAlpha);
         const float c = static_cast<float>(params.dbl[1]);
         glColor4f(c, c, c, c);
-        gl.DrawCentred(pictures[MontageCaption0 + caption], J + 1.0f);
+        tint = c;
+        tintAlpha = c;
+        gl.DrawCentred(pictures[MontageCaption0 + caption], J + 1.0f,
+                       GLState::LeavesUnchanged(BlendAlpha, c, c, c, c));
     }
     if (mask & MontageLayerNoise) {
         gl.EnableBlend(BlendAdd);
         const float inset = static_cast<float>((Rand() % 100 + 1) * 0.01);
         const float v = static_cast<float>(static_cast<float>(Rand()) * 0.001);
         const float u = static_cast<float>(static_cast<float>(Rand()) * 0.001);
-        gl.DrawFullScreenShifted(pictures[MontageNoise], u, v, inset);
+        gl.DrawFullScreenShifted(pictures[MontageNoise], u, v, inset,
+                                 GLState::LeavesUnchanged(BlendAdd, tint, tint, tint, tintAlpha));
         glColor3f(1.0f, 1.0f, 1.0f);
         gl.EnableBlend(BlendAlpha);
         gl.DrawFullScreen(pictures[MontageTv]);

@@ -34,6 +34,25 @@ int RoadEffect::Update(unsigned dt)
     return 0;
 }
 
+// The road strip: from brightness a at the near end to nothing at the far end.
+void RoadEffect::DrawStrip(float a, float r, bool unchanged)
+{
+    gl.Sending("road", pictures[RoadStrip], unchanged);
+    glBegin(GL_QUADS);
+    glColor4f(a, a, a, a);
+    glTexCoord2f(r, 0.0f);
+    glVertex3f(-2.0f, 0.0f, -10.0f);
+    glTexCoord2f(r, 1.0f);
+    glVertex3f(2.0f, 0.0f, -10.0f);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
+    glTexCoord2f(1.0f + r, 1.0f);
+    glVertex3f(2.0f, 0.0f, 10.0f);
+    glTexCoord2f(1.0f + r, 0.0f);
+    glVertex3f(-2.0f, 0.0f, 10.0f);
+    glEnd();
+    gl.Sent();
+}
+
 // The car lights' strength.
 void RoadEffect::RenderSkipped() { Rand(); }
 
@@ -51,9 +70,18 @@ void RoadEffect::Render()
     gl.EnableBlend(BlendAdd);
     // Bound whether or not the sheets are drawn.
     pictures[RoadClouds]->Bind();
-    if (params.flag[1]) {
+    // At no brightness the sheets and the road fade from nothing to nothing:
+    // left out, with the colour and texture coordinate their last corner
+    // would leave.
+    const bool cloudsUnchanged = GLState::LeavesUnchanged(BlendAdd, a, a, a, a);
+    if (params.flag[1] && gl.LeaveOut(cloudsUnchanged)) {
+        glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
+        glTexCoord2f(1.0f + 2.5f * w, 0.0f);
+        gl.LeftOut("cloud sheets", pictures[RoadClouds]);
+    } else if (params.flag[1]) {
         for (float j = 0.0f; j < 3.0f; j += 1.0f) {
             const float s = (0.5f + j) * w;
+            gl.Sending("cloud sheet", pictures[RoadClouds], cloudsUnchanged);
             glBegin(GL_QUADS);
             glColor4f(a, a, a, a);
             glTexCoord2f(s, 0.0f);
@@ -66,22 +94,19 @@ void RoadEffect::Render()
             glTexCoord2f(1.0f + s, 0.0f);
             glVertex3f(-40.0f, 0.0f, 100.0f);
             glEnd();
+            gl.Sent();
         }
     }
     gl.EnableBlend(BlendAlpha);
     pictures[RoadStrip]->Bind();
-    glBegin(GL_QUADS);
-    glColor4f(a, a, a, a);
-    glTexCoord2f(r, 0.0f);
-    glVertex3f(-2.0f, 0.0f, -10.0f);
-    glTexCoord2f(r, 1.0f);
-    glVertex3f(2.0f, 0.0f, -10.0f);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
-    glTexCoord2f(1.0f + r, 1.0f);
-    glVertex3f(2.0f, 0.0f, 10.0f);
-    glTexCoord2f(1.0f + r, 0.0f);
-    glVertex3f(-2.0f, 0.0f, 10.0f);
-    glEnd();
+    const bool roadUnchanged = GLState::LeavesUnchanged(BlendAlpha, a, a, a, a);
+    if (gl.LeaveOut(roadUnchanged)) {
+        glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
+        glTexCoord2f(1.0f + r, 0.0f);
+        gl.LeftOut("road", pictures[RoadStrip]);
+    } else {
+        DrawStrip(a, r, roadUnchanged);
+    }
     gl.PopMatrix();
 
     gl.PushMatrix();
@@ -91,7 +116,7 @@ void RoadEffect::Render()
     const float f =
         static_cast<float>(std::sin(static_cast<double>(static_cast<float>(Rand()) * r)));
     glColor4f(f, f, f, f);
-    gl.DrawFullScreen(pictures[RoadCarLights]);
+    gl.DrawFullScreen(pictures[RoadCarLights], GLState::LeavesUnchanged(BlendAlpha, f, f, f, f));
     gl.PopMatrix();
 }
 

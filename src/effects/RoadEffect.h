@@ -25,4 +25,7 @@ public:
     float roadScroll = 0.0f;                 // 0 to 1: wrapped by one subtraction per Update
     float cloudScroll = 0.0f;                // never wrapped
     float cameraClock = 0.0f;                // sway and roll; jumps 0.5 ahead on a jolt
+
+private:
+    void DrawStrip(float a, float r, bool unchanged);
 };

@@ -35,10 +35,22 @@ GLState::GLState(const GLWindow* target)
 
 void GLState::Clear(float r, float g, float b)
 {
+    Sending("Clear", nullptr);
     if (window)
         window->ClearBars();
     glClearColor(r, g, b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Sent();
+}
+
+void GLState::ClearDepth(float r, float g, float b)
+{
+    Sending("ClearDepth", nullptr);
+    if (window)
+        window->ClearBars();
+    glClearColor(r, g, b, 1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    Sent();
 }
 
 void GLState::Ortho() { gluOrtho2D(0.0, width, 0.0, height); }
@@ -54,12 +66,16 @@ void GLState::EnableBlend(unsigned source, unsigned destination)
     glEnable(GL_BLEND);
     glBlendFunc(source, destination);
     glDisable(GL_DEPTH_TEST);
+    if (probe)
+        probe->BlendSet(source, destination);
 }
 
 void GLState::DisableBlend()
 {
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+    if (probe)
+        probe->BlendSet(0, 0);
 }
 
 void GLState::SphereMap(bool on)
@@ -73,9 +89,38 @@ void GLState::SphereMap(bool on)
     }
 }
 
-void GLState::DrawQuad(QuadRect rect, Texture* texture)
+bool GLState::LeavesUnchanged(BlendPair blend, float r, float g, float b, float a)
+{
+    // Both pairs weigh the source by its alpha and keep the destination
+    // whole (one minus nothing, or one). A component under half a step of
+    // the frame buffer's 8 bits is nothing there: a renderer that blends in
+    // 8 bits, as Mesa's software one does, turns it into 0; one that blends
+    // in more rounds the result at most 1 away.
+    assert((blend.source == BlendAlpha.source && blend.destination == BlendAlpha.destination) ||
+           (blend.source == BlendAdd.source && blend.destination == BlendAdd.destination));
+    constexpr float Nothing = 0.5f / 255.0f;
+    const bool noAlpha = a < Nothing;
+    const bool added = blend.destination == BlendAdd.destination;
+    const bool noColour = r < Nothing && g < Nothing && b < Nothing;
+    return noAlpha || (added && noColour);
+}
+
+namespace {
+
+// The texture coordinate each quad leaves current: its last corner's.
+void LeaveTexCoord(float s, float t) { glTexCoord2f(s, t); }
+
+} // namespace
+
+void GLState::DrawQuad(QuadRect rect, Texture* texture, bool unchanged)
 {
     texture->Bind();
+    if (LeaveOut(unchanged)) {
+        LeaveTexCoord(1.0f, 0.0f);
+        LeftOut("DrawQuad", texture);
+        return;
+    }
+    Sending("DrawQuad", texture, unchanged);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex2f(rect.left, rect.bottom);
@@ -86,6 +131,7 @@ void GLState::DrawQuad(QuadRect rect, Texture* texture)
     glTexCoord2f(1.0f, 0.0f);
     glVertex2f(rect.right, rect.bottom);
     glEnd();
+    Sent();
 }
 
 namespace {
@@ -95,11 +141,17 @@ constexpr float Centre2DY = Space2DHeight * 0.5f;
 
 } // namespace
 
-void GLState::DrawCentred(Texture* texture, float scale)
+void GLState::DrawCentred(Texture* texture, float scale, bool unchanged)
 {
     const float hw = static_cast<float>(texture->width) * 0.5f * scale;
     const float hh = static_cast<float>(texture->height) * 0.5f * scale;
     texture->Bind();
+    if (LeaveOut(unchanged)) {
+        LeaveTexCoord(1.0f, 0.0f);
+        LeftOut("DrawCentred", texture);
+        return;
+    }
+    Sending("DrawCentred", texture, unchanged);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex2f(Centre2DX - hw, Centre2DY - hh);
@@ -110,11 +162,18 @@ void GLState::DrawCentred(Texture* texture, float scale)
     glTexCoord2f(1.0f, 0.0f);
     glVertex2f(Centre2DX + hw, Centre2DY - hh);
     glEnd();
+    Sent();
 }
 
-void GLState::DrawFullScreen(Texture* texture)
+void GLState::DrawFullScreen(Texture* texture, bool unchanged)
 {
     texture->Bind();
+    if (LeaveOut(unchanged)) {
+        LeaveTexCoord(1.0f, 0.0f);
+        LeftOut("DrawFullScreen", texture);
+        return;
+    }
+    Sending("DrawFullScreen", texture, unchanged);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);
     glVertex2i(0, 0);
@@ -125,15 +184,22 @@ void GLState::DrawFullScreen(Texture* texture)
     glTexCoord2f(1.0f, 0.0f);
     glVertex2i(Space2DWidth, 0);
     glEnd();
+    Sent();
 }
 
-void GLState::DrawFullScreenShifted(Texture* texture, float u, float v, float inset)
+void GLState::DrawFullScreenShifted(Texture* texture, float u, float v, float inset, bool unchanged)
 {
     const float s0 = inset + u;
     const float t0 = inset + v;
     const float s1 = (1.0f - inset) + u;
     const float t1 = (1.0f - inset) + v;
     texture->Bind();
+    if (LeaveOut(unchanged)) {
+        LeaveTexCoord(s1, t0);
+        LeftOut("DrawFullScreenShifted", texture);
+        return;
+    }
+    Sending("DrawFullScreenShifted", texture, unchanged);
     glBegin(GL_QUADS);
     glTexCoord2f(s0, t0);
     glVertex2i(0, 0);
@@ -144,6 +210,7 @@ void GLState::DrawFullScreenShifted(Texture* texture, float u, float v, float in
     glTexCoord2f(s1, t0);
     glVertex2i(Space2DWidth, 0);
     glEnd();
+    Sent();
 }
 
 void GLState::CopyToTexture(Texture* texture, unsigned internalFormat)
@@ -152,7 +219,9 @@ void GLState::CopyToTexture(Texture* texture, unsigned internalFormat)
     // The square at the picture's lower-left corner.
     const int x = window ? window->pictureX : 0;
     const int y = window ? window->pictureY : 0;
+    Sending("CopyToTexture", texture);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, internalFormat, x, y, texture->width, texture->width, 0);
+    Sent();
 }
 
 void GLState::SetViewport(int viewportWidth, int viewportHeight)

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <epoxy/gl.h>
 
-AviTexture::AviTexture(ErrorBox box) : showError(std::move(box)) {}
+AviTexture::AviTexture(ErrorBox box, PictureFilter sampling)
+    : showError(std::move(box)), filter(sampling)
+{
+}
 
 AviTexture::~AviTexture()
 {
@@ -49,8 +52,9 @@ bool AviTexture::Load(const char* given)
     glGenTextures(1, &name);
     id = name;
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint sampling = filter == PictureFilterNearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling);
     // Opaque alpha: drawn with the texture environment's modulation, as
     // everywhere here, it shows as a picture without alpha would.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Side, Side, 0, GL_RGBA, GL_UNSIGNED_BYTE,

@@ -28,7 +28,7 @@ public:
     }
 
     // Failures to open a clip are shown through showError.
-    explicit AviTexture(ErrorBox showError);
+    explicit AviTexture(ErrorBox showError, PictureFilter filter = PictureFilterSmooth);
     // Closes the clip and gives its GL texture back (GL context current).
     virtual ~AviTexture();
 
@@ -52,4 +52,5 @@ private:
     int framesDecoded = 0;
     std::string file;       // as messages name it
     bool shortTold = false; // a clip cut short is named once
+    PictureFilter filter;
 };

@@ -10,14 +10,17 @@ namespace {
 
 class GLTextureFactory final : public TextureFactory {
 public:
-    explicit GLTextureFactory(ErrorBox box) : showError(std::move(box)) {}
+    GLTextureFactory(ErrorBox box, PictureFilter sampling)
+        : showError(std::move(box)), filter(sampling)
+    {
+    }
 
     std::unique_ptr<Texture> MakeForExtension(const std::string& extension) override
     {
         if (extension == "png")
-            return std::make_unique<PngTexture>();
+            return std::make_unique<PngTexture>(filter);
         if (extension == "avi")
-            return std::make_unique<AviTexture>(showError);
+            return std::make_unique<AviTexture>(showError, filter);
         return nullptr;
     }
 
@@ -40,11 +43,12 @@ public:
 
 private:
     ErrorBox showError;
+    PictureFilter filter;
 };
 
 } // namespace
 
-std::unique_ptr<TextureFactory> MakeGLTextureFactory(ErrorBox showError)
+std::unique_ptr<TextureFactory> MakeGLTextureFactory(ErrorBox showError, PictureFilter filter)
 {
-    return std::make_unique<GLTextureFactory>(std::move(showError));
+    return std::make_unique<GLTextureFactory>(std::move(showError), filter);
 }

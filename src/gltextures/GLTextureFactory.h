@@ -3,10 +3,13 @@
 #pragma once
 
 #include "platform/ErrorBox.h"
+#include "textures/Texture.h"
 #include "textures/TextureFactory.h"
 
 #include <memory>
 
 // The textures of the presentation: PngTexture, AviTexture (whose failures
-// show through showError) and RawTexture. Needs a current GL context.
-std::unique_ptr<TextureFactory> MakeGLTextureFactory(ErrorBox showError);
+// show through showError) and RawTexture, pictures and clips sampled as
+// filter says. Needs a current GL context.
+std::unique_ptr<TextureFactory> MakeGLTextureFactory(ErrorBox showError,
+                                                     PictureFilter filter = PictureFilterSmooth);

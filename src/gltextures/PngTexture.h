@@ -8,10 +8,13 @@
 
 class PngTexture : public Texture {
 public:
-    PngTexture() = default;
+    explicit PngTexture(PictureFilter sampling = PictureFilterSmooth) : filter(sampling) {}
     // Gives its GL texture back: destroy it while the GL context is current.
     virtual ~PngTexture();
     bool Load(const char* path) override;
     bool Release() override;
     void Bind() override;
+
+private:
+    PictureFilter filter;
 };

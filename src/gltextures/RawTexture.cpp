@@ -10,14 +10,15 @@ RawTexture::~RawTexture()
         glDeleteTextures(1, &name);
 }
 
-bool RawTexture::Create(int size, int components, unsigned wrap)
+bool RawTexture::Create(int size, int components, unsigned wrap, PictureFilter filter)
 {
+    const GLint sampling = filter == PictureFilterNearest ? GL_NEAREST : GL_LINEAR;
     GLuint name = 0;
     glGenTextures(1, &name);
     id = name;
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampling);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampling);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap));
     GLenum format = GL_RGB;

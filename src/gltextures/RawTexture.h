@@ -10,7 +10,8 @@ public:
     RawTexture() = default;
     // Gives its GL texture back: destroy it while the GL context is current.
     virtual ~RawTexture();
-    bool Create(int size, int components, unsigned wrap);
+    bool Create(int size, int components, unsigned wrap,
+                PictureFilter filter = PictureFilterSmooth);
     bool Load(const char* path) override;
     bool Release() override;
     void Bind() override;

@@ -21,9 +21,9 @@
 Demo::Demo(RunContext& context, VelSounds* music, const char* path)
     : window(context.window), clock(context.clock), random(context.random), sounds(music),
       project(context.project), host(context.window, music, path, context.ShowErrors(), project),
-      textures(MakeGLTextureFactory(context.ShowErrors()), project),
+      textures(MakeGLTextureFactory(context.ShowErrors(), context.pictureFilter), project),
       glErrors(DefaultGLCheckMode(), context.glErrorSink, context.glErrorSinkUser),
-      scriptPath(path), effectCount(0)
+      scriptPath(path), pictureFilter(context.pictureFilter), effectCount(0)
 {
     script.SetHost(&host);
 }
@@ -34,6 +34,7 @@ void Demo::AddEffect(Effect* effect)
 {
     if (effectCount < MaxEffects) {
         effect->gl.window = &window;
+        effect->gl.pictureFilter = pictureFilter;
         effect->random = &random;
         effects[effectCount++] = effect;
     }

@@ -12,6 +12,7 @@
 #include "show/Application.h"
 #include "show/FrameSchedule.h"
 #include "show/PresentationHost.h"
+#include "textures/Texture.h"
 #include "textures/TextureManager.h"
 
 #include <string>
@@ -116,6 +117,7 @@ private:
     Script script;
     GLErrorCheck glErrors;
     const char* scriptPath;
+    PictureFilter pictureFilter;
     FrameSchedule schedule = FrameSchedule::Rate(60);
     std::string startText;
     std::string endText;

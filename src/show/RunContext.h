@@ -17,6 +17,7 @@
 #include "platform/PlatformProject.h"
 #include "show/FrameClock.h"
 #include "show/Keyboard.h"
+#include "textures/Texture.h"
 
 struct RunContext {
     RunContext() { window.boxes = &boxes; }
@@ -40,6 +41,8 @@ struct RunContext {
     ProjectFolder project;
     // The one generator of the run: the demo hands it to every effect.
     RandomGenerator random;
+    // How the presentation's pictures are sampled (--fast: nearest texel).
+    PictureFilter pictureFilter = PictureFilterSmooth;
     // Where the run's GL errors are reported; none: stderr.
     GLErrorSink glErrorSink = nullptr;
     void* glErrorSinkUser = nullptr;

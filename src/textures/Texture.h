@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+// How pictures are sampled where they are drawn scaled: smoothly (bilinear,
+// the presentation's look), or from the nearest texel (less work for a
+// software renderer; --fast, when playing live).
+enum PictureFilter : std::int32_t { PictureFilterSmooth, PictureFilterNearest };
+
 // How a clip's player moves its position (playMode); a clip starts forwards.
 // Other values leave the position where it is.
 enum ClipPlayMode : std::int32_t { ClipPlayForwards = 2, ClipPlayBackwards = 3 };

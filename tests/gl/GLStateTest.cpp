@@ -217,4 +217,69 @@ TEST(TextureManagerTest, ExtensionIsTakenAfterTheLastDot)
     EXPECT_EQ(TextureManager::Extension("png"), "png");
 }
 
+// A draw in a colour that changes no pixel under its blend is left out: the
+// picture, the texture bound and the current texture coordinate are what
+// drawing it gives. Colours just above nothing are drawn.
+TEST_F(GLStateTest, DrawsThatChangeNoPixelAreLeftOutAsIfDrawn)
+{
+    PngTexture picture;
+    picture.Load(WriteTwoColourPng("leftout.png", 64, 64, {250, 200, 30}, {40, 90, 255}).c_str());
+    PngTexture other;
+    other.Load(WriteTwoColourPng("other.png", 8, 8, {0, 0, 0}, {0, 0, 0}).c_str());
+    struct Case {
+        BlendPair blend;
+        float r, g, b, a;
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {BlendAlpha, 1, 1, 1, 0, true},      {BlendAlpha, 1, 1, 1, -0.5f, true},
+        {BlendAlpha, 1, 1, 1, 0.001f, true}, {BlendAlpha, 1, 1, 1, 0.01f, false},
+        {BlendAlpha, 0, 0, 0, 1, false},     {BlendAdd, 0, 0, 0, 1, true},
+        {BlendAdd, 1, 1, 1, 0, true},        {BlendAdd, 0, 0.01f, 0, 1, false},
+    };
+    const size_t size =
+        static_cast<size_t>(TestContext().window.width) * TestContext().window.height * 3;
+    const auto frame = [size] {
+        std::vector<unsigned char> pixels(size);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, TestContext().window.width, TestContext().window.height, GL_RGB,
+                     GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    for (const Case& c : cases) {
+        const bool unchanged = GLState::LeavesUnchanged(c.blend, c.r, c.g, c.b, c.a);
+        EXPECT_EQ(unchanged, c.unchanged) << c.a;
+        std::vector<unsigned char> pictures[2];
+        std::vector<unsigned char> cleared;
+        GLint bound[2] = {};
+        GLfloat coords[2][4] = {};
+        for (int leaveOut = 0; leaveOut < 2; ++leaveOut) {
+            gl.SetViewport(0, 0);
+            gl.Clear(0.4f, 0.5f, 0.6f);
+            cleared = frame();
+            other.Bind();
+            gl.PushMatrix();
+            gl.Ortho();
+            gl.EnableBlend(c.blend);
+            glColor4f(c.r, c.g, c.b, c.a);
+            gl.leaveOutUnchanged = leaveOut == 1;
+            gl.DrawFullScreenShifted(&picture, 0.1f, 0.2f, 0.05f, unchanged);
+            gl.PopMatrix();
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound[leaveOut]);
+            glGetFloatv(GL_CURRENT_TEXTURE_COORDS, coords[leaveOut]);
+            pictures[leaveOut] = frame();
+        }
+        gl.leaveOutUnchanged = true;
+        gl.DisableBlend();
+        EXPECT_EQ(bound[1], static_cast<GLint>(picture.id)) << c.a;
+        EXPECT_EQ(bound[0], bound[1]) << c.a;
+        EXPECT_EQ(std::vector<float>(coords[0], coords[0] + 4),
+                  std::vector<float>(coords[1], coords[1] + 4))
+            << c.a;
+        EXPECT_TRUE(pictures[0] == pictures[1]) << c.a;
+        // Left out, the picture is the cleared one; drawn, it is not.
+        EXPECT_EQ(pictures[1] == cleared, c.unchanged) << c.a;
+    }
+}
+
 } // namespace

@@ -294,6 +294,13 @@ TEST(Options, BadCommandLinesAreRefused)
         EXPECT_FALSE(ParseArgs(args).error.empty()) << args[0];
     const Options ok = ParseArgs({"--trace", "s", "--dt", "16,17,0", "--frames", "9"});
     EXPECT_TRUE(ok.error.empty());
+    // Live play, on a screen or off it with --stats, takes it.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--fast", "--windowed"}, {"--fast", "--headless", "--stats"}, {"--fast", "--edit"}}) {
+        const Options fast = ParseArgs(args);
+        EXPECT_TRUE(fast.error.empty()) << fast.error;
+        EXPECT_TRUE(fast.fast);
+    }
     EXPECT_EQ(ok.traceDt, (std::vector<unsigned>{16, 17, 0}));
 }
 
@@ -324,6 +331,12 @@ TEST(Options, ValuesAfterAnEqualsSignAndNearestNames)
         {{"--dt", "16"}, "--dt, --frames and --scenes are for --trace"},
         {{"--frames", "3"}, "--dt, --frames and --scenes are for --trace"},
         {{"--scenes=0,3"}, "--dt, --frames and --scenes are for --trace"},
+        {{"--fast", "--capture", "x.mp4"},
+         "--fast is for playing live: a video or frame files keep the full look"},
+        {{"--fast", "--headless", "--frames-to", "d"},
+         "--fast is for playing live: a video or frame files keep the full look"},
+        {{"--fast", "--check"},
+         "--fast is for playing: --check, --trace and --timeline-image draw no frame"},
     };
     for (const auto& c : refused)
         EXPECT_EQ(ParseArgs(c.args).error, c.error) << c.args[0];
