@@ -195,14 +195,22 @@ void Editor::Request(const StripRequest& request)
     }
 }
 
+bool Editor::ReadyToEdit(const char* refused)
+{
+    // The strip shows the last good reading, whose lines the file may no
+    // longer have where they were.
+    if (scriptSound)
+        return true;
+    std::snprintf(lastEdit, sizeof lastEdit, "%s: the script has problems; mend them first",
+                  refused);
+    lastEditFailed = true;
+    return false;
+}
+
 void Editor::Edit(const StripEdit& change)
 {
-    if (!scriptSound) {
-        std::snprintf(lastEdit, sizeof lastEdit,
-                      "not moved: the script has problems; mend them first");
-        lastEditFailed = true;
+    if (!ReadyToEdit("not moved"))
         return;
-    }
     Settle(history.Apply([&](std::string_view text) {
         return change.kind == EditLength ? SetFadeLength(text, change.line, change.ms)
                                          : MoveEventLine(text, change.line, change.ms);
@@ -211,12 +219,8 @@ void Editor::Edit(const StripEdit& change)
 
 void Editor::SetValue(const SlotRequest& request)
 {
-    if (!scriptSound) {
-        std::snprintf(lastEdit, sizeof lastEdit,
-                      "not set: the script has problems; mend them first");
-        lastEditFailed = true;
+    if (!ReadyToEdit("not set"))
         return;
-    }
     // The beat the playhead is in: what is seen now is what changes.
     const double msPerBeat = demo.Timeline().MsPerBeat();
     const unsigned ms =

@@ -96,6 +96,8 @@ private:
     void ApplyRequest();
     // Writes an edit, an undo or a redo, and reads the script it gave.
     void Edit(const StripEdit& change);
+    // Whether the script reads well enough to be edited; if not, says so.
+    bool ReadyToEdit(const char* refused);
     // Writes a slot's value at the playhead's beat.
     void SetValue(const SlotRequest& request);
     // Lays the overlay out for the window's size, and moves the picture

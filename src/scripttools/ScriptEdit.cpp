@@ -43,16 +43,18 @@ std::string DefinesOf(const Script& script, const ScriptLine& line)
     return names.empty() ? "a define" : "the define " + names;
 }
 
-// The line, when it is one the reader read as a timed command.
-const ScriptLine* EventLineAt(const Script& script, int number, std::string& why)
+// The line, when it is one the reader read as a timed command; else why not,
+// in the edit about to be made of it.
+const ScriptLine* EventLineAt(const Script& script, int number, ScriptEdit& edit)
 {
+    edit.line = number;
     if (number < 1 || number > script.LineCount()) {
-        why = LineName(number) + " is no longer in the script";
+        edit.why = LineName(number) + " is no longer in the script";
         return nullptr;
     }
     const ScriptLine& line = script.Line(number - 1);
     if (line.kind != LineCommand || !Commands[line.command].onTimeline) {
-        why = LineName(number) + " is no longer an event";
+        edit.why = LineName(number) + " is no longer an event";
         return nullptr;
     }
     return &line;
@@ -144,8 +146,7 @@ ScriptEdit MoveEventLine(std::string_view text, int number, unsigned ms)
 {
     const auto script = Read(text);
     ScriptEdit edit;
-    edit.line = number;
-    const ScriptLine* line = EventLineAt(*script, number, edit.why);
+    const ScriptLine* line = EventLineAt(*script, number, edit);
     if (!line)
         return edit;
     if (line->timeCount == 0) {
@@ -163,8 +164,7 @@ ScriptEdit SetFadeLength(std::string_view text, int number, unsigned lengthMs)
 {
     const auto script = Read(text);
     ScriptEdit edit;
-    edit.line = number;
-    const ScriptLine* line = EventLineAt(*script, number, edit.why);
+    const ScriptLine* line = EventLineAt(*script, number, edit);
     if (!line)
         return edit;
     // Its time prefixes, the word, the identifier and six attribute words.

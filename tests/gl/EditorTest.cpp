@@ -380,6 +380,20 @@ protected:
         ASSERT_EQ(TestContext().window.width, width);
         ASSERT_EQ(TestContext().window.height, height);
     }
+    // A drag along a row, held: the press comes again on every pass while the
+    // pointer moves. What it asks for is done at the start of the last pass.
+    void Drag(float from, float to, float y)
+    {
+        for (int step = 0; step <= 4; ++step) {
+            const float x = from + (to - from) * static_cast<float>(step) / 4.0f;
+            Pointer(x, y);
+            Button(true, x, y);
+            Pass();
+        }
+        Button(false, to, y);
+        Pass();
+        Pass();
+    }
     float StripTop() const
     {
         return static_cast<float>(TestContext().window.height) -
@@ -470,18 +484,7 @@ TEST_F(EditorOverlayTest, ADragOnTheRulerSetsTheLoop)
     const StripScale& scale = editor->Strip().Scale();
     ASSERT_EQ(scale.fromMs, 0.0);
     const float y = StripTop() + TimelineStrip::RulerHeight / 2;
-    const float from = scale.X(2 * 1920.0), to = scale.X(5 * 1920.0 + 480.0);
-    Pointer(from, y);
-    // Held: the press comes again on every pass while the pointer moves.
-    for (int step = 0; step <= 4; ++step) {
-        const float x = from + (to - from) * static_cast<float>(step) / 4.0f;
-        Pointer(x, y);
-        Button(true, x, y);
-        Pass();
-    }
-    Button(false, to, y);
-    Pass();
-    Pass();
+    Drag(scale.X(2 * 1920.0), scale.X(5 * 1920.0 + 480.0), y);
     EXPECT_TRUE(editor->Looping());
     EXPECT_EQ(editor->LoopStart(), 2 * 1920u);
     EXPECT_EQ(editor->LoopEnd(), 5 * 1920u + 480u);
@@ -520,17 +523,7 @@ TEST_F(EditorOverlayTest, DraggingAnEventRewritesItsTokenAlone)
     ASSERT_NE(lane, lanes.end());
     const float y = StripTop() + TimelineStrip::LanesOffset() +
                     TimelineStrip::LaneHeight * (static_cast<float>(lane - lanes.begin()) + 0.5f);
-    const auto drag = [&](float from, float to) {
-        for (int step = 0; step <= 4; ++step) {
-            const float x = from + (to - from) * static_cast<float>(step) / 4.0f;
-            Pointer(x, y);
-            Button(true, x, y);
-            Pass();
-        }
-        Button(false, to, y);
-        Pass();
-        Pass(); // the edit is made at the start of this frame
-    };
+    const auto drag = [&](float from, float to) { Drag(from, to, y); };
     const std::string fade = "=2000 Fade scene.3.dbl.0 from 0 to 1 time =4000\n";
     ASSERT_NE(original.find(fade), std::string::npos);
     const auto with = [&](const std::string& line) {
