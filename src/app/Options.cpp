@@ -346,6 +346,12 @@ Options ParseOptions(int wordCount, char** givenWords)
     if (!options.timelineImage.empty() &&
         (options.check || options.trace || !options.capture.empty()))
         options.error = "--timeline-image draws alone: not with --check, --trace or --capture";
+    // The authoring window plays live: a video, a report or a picture of the
+    // timeline would silently leave it out.
+    if (options.edit && (!options.capture.empty() || options.check || options.trace ||
+                         !options.timelineImage.empty()))
+        options.error = "--edit plays in a window: not with --capture, --check, --trace or "
+                        "--timeline-image";
     if (options.fpsGiven && options.capture.empty())
         options.error = "--fps is for --capture";
     if (!options.capture.empty() && (options.fps < MinCaptureFps || options.fps > MaxCaptureFps))

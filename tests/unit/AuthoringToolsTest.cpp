@@ -289,6 +289,9 @@ TEST(Options, BadCommandLinesAreRefused)
         {"--trace", "s", "--scenes", "64"},
         {"--trace", "s", "--dt", "0"},
         {"--windowed", "--fullscreen"},
+        {"--edit", "--capture", "x.mp4"},
+        {"--edit", "--check"},
+        {"--edit", "--timeline-image", "t.png"},
     };
     for (const auto& args : bad)
         EXPECT_FALSE(ParseArgs(args).error.empty()) << args[0];
