@@ -2,10 +2,12 @@
 #include "scripttools/ScriptEdit.h"
 
 #include "script/ScriptCommands.h"
+#include "script/TextTokens.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -100,6 +102,26 @@ bool IsEventKind(int kind)
     return kind == EventSet || kind == EventFade || kind == EventTrig || kind == EventPattern;
 }
 
+// An edit is kept only when its text, read again, gives the line's event
+// what was asked: defines replace text inside words too, so a written token
+// may read as something else (a define named 5 turns =5000 into another
+// time).
+template <typename Gives> ScriptEdit Verified(ScriptEdit edit, Gives gives)
+{
+    if (!edit.done)
+        return edit;
+    const auto script = Read(edit.text);
+    for (int i = script->EventCount() - 1; i >= 0; --i)
+        if (script->EventLine(i) == edit.line)
+            if (gives(script->Event(i)))
+                return edit;
+    edit.done = false;
+    edit.text.clear();
+    edit.why = LineName(edit.line) + " would not read as written (" + edit.is +
+               "): a define changes it; nothing was written";
+    return edit;
+}
+
 } // namespace
 
 std::string WriteTime(std::string_view notation, unsigned ms, Script::Tempo tempo)
@@ -157,7 +179,8 @@ ScriptEdit MoveEventLine(std::string_view text, int number, unsigned ms)
     const int token = line->timeCount - 1;
     const std::string written =
         WriteTime(script->TokenText(*line, token), ms, script->TempoAt(number));
-    return Rewrite(*script, *line, token, "time", written);
+    return Verified(Rewrite(*script, *line, token, "time", written),
+                    [&](const ScriptEvent& event) { return event.start == ms; });
 }
 
 ScriptEdit SetFadeLength(std::string_view text, int number, unsigned lengthMs)
@@ -175,7 +198,10 @@ ScriptEdit SetFadeLength(std::string_view text, int number, unsigned lengthMs)
     }
     const std::string written =
         WriteTime(script->TokenText(*line, duration), lengthMs, script->TempoAt(number));
-    return Rewrite(*script, *line, duration, "length", written);
+    return Verified(Rewrite(*script, *line, duration, "length", written),
+                    [&](const ScriptEvent& event) {
+                        return event.kind == EventFade && event.end - event.start == lengthMs;
+                    });
 }
 
 ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, unsigned ms,
@@ -183,6 +209,17 @@ ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, uns
 {
     const auto script = Read(text);
     const std::string written = WriteSlotValue(slot.type, value);
+    // The Set as read back: the slot, at ms, with the value as written reads.
+    const auto sets = [&](const ScriptEvent& event) {
+        if (event.kind != EventSet || event.scene != scene || event.valueType != slot.type ||
+            event.slot != slot.index || event.start != ms)
+            return false;
+        if (slot.type == ValueDbl)
+            return event.dblValue == TokenToDouble(written);
+        if (slot.type == ValueLng)
+            return event.lngValue == static_cast<std::int32_t>(TokenToLong(written));
+        return event.boolValue == (written == "true" ? 1 : 0);
+    };
     // The Set that writes the slot at that time and wins there.
     int setAt = -1;
     // The event lines at or before ms that come latest: the scene's, and any.
@@ -210,7 +247,7 @@ ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, uns
         const ScriptLine& line = script->Line(setAt - 1);
         const int token = line.timeCount + 2; // the word, the identifier, the value
         if (line.tokenCount == token + 1 && script->RawColumn(line, token) >= 0)
-            return Rewrite(*script, line, token, "value", written);
+            return Verified(Rewrite(*script, line, token, "value", written), sets);
         // A Set whose value a define writes is left alone: a new line after
         // it wins at the same time.
         sceneAnchor = setAt;
@@ -252,5 +289,5 @@ ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, uns
     edit.text.append(added).append(ending).append(all.substr(at));
     edit.is = std::move(added);
     edit.done = true;
-    return edit;
+    return Verified(std::move(edit), sets);
 }

@@ -120,6 +120,9 @@ TEST(ScriptEditTest, WhatCannotBeMovedSaysWhy)
         {"a line that is no event", "// nothing\n", 1, "no longer an event"},
         {"a line past the end", "=0 Set scene.0.RUN\n", 7, "no longer in the script"},
         {"an event with no time", "Trig scene.0.bool.1\n", 1, "no time"},
+        // Defines replace text inside words: =100 would read as =17.
+        {"a define the written time would meet", "Define 00=7\n=5 Trig scene.0.bool.1\n", 2,
+         "would not read as written (=100)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
