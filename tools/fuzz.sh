@@ -10,7 +10,8 @@
 #   tools/fuzz.sh all 0               # every target's seeds and past findings only
 #   tools/fuzz.sh build               # build every target (side by side), run nothing
 # Targets: script (loading and playing a script), check (the same with the
-# checker's line warnings), model3ds (the 3DS reader), png (the PNG reader),
+# checker's line warnings), edit (the edits the authoring mode writes into a
+# script), model3ds (the 3DS reader), png (the PNG reader),
 # video (the clip reader, fed from memory). A finding stops that target with
 # status 1 and leaves the input as build-fuzz/TARGET-crash-* (replay it:
 # build-fuzz/TARGET build-fuzz/TARGET-crash-..., with FUZZ_LINT=1 in the
@@ -20,7 +21,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 target="${1:-model3ds}"
 seconds="${2:-60}"
-targets=(script check model3ds png video)
+targets=(script check edit model3ds png video)
 
 # Sets sources, the headers whose change calls for a rebuild, and the extra
 # compile and link flags of target $1; the binary it runs (program), the
@@ -65,6 +66,17 @@ configure() {
       # the lines that use them to meet; the longer inputs the fuzzer would
       # otherwise grow to (up to 4 KB) run four times slower and reach no
       # further code. Seeds and past findings are replayed whole.
+      fuzz_options=(-max_len=1024) ;;
+    edit)
+      # The edits the authoring mode writes into a script, over the script's
+      # seeds: they read the text as the script does, with no host.
+      inputs=script
+      sources=(tests/fuzz/EditFuzz.cpp src/script/*.cpp src/scripttools/ScriptEdit.cpp
+               src/scripttools/TimelineModel.cpp
+               src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp
+               src/platform/PlatformProject.cpp src/platform/PlatformPath.cpp)
+      headers=(src/script/*.h src/scripttools/ScriptEdit.h src/scripttools/TimelineModel.h
+               src/textures/*.h src/platform/*.h)
       fuzz_options=(-max_len=1024) ;;
     model3ds)
       # The model as read links no GL: only its drawing does.
