@@ -68,7 +68,7 @@ void DrawValueField(SlotPanelModel& model, int scene, const SceneSlot& slot, dou
         done = ImGui::IsItemDeactivatedAfterEdit();
     }
     ImGui::SameLine();
-    ImGui::TextColored(Dim, "at the playhead's beat");
+    ImGui::TextColored(Dim, "set at this beat");
     if (done) {
         request.set = true;
         request.scene = scene;

@@ -243,11 +243,25 @@ ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, uns
             (sceneAnchor < 0 || event.start >= sceneAnchorMs))
             sceneAnchor = number, sceneAnchorMs = event.start;
     }
+    // A Fade of the slot under way there goes on moving it from the value set.
+    std::string note;
+    for (int i = 0; i < script->EventCount() && note.empty(); ++i) {
+        const ScriptEvent& event = script->Event(i);
+        if (event.kind == EventFade && event.scene == scene && slot.type == ValueDbl &&
+            event.slot == slot.index && event.start <= ms && ms < event.end)
+            note = "the Fade on line " + std::to_string(script->EventLine(i)) +
+                   " goes on changing it from there";
+    }
+    const auto noted = [&](ScriptEdit edit) {
+        if (edit.done)
+            edit.note = note;
+        return edit;
+    };
     if (setAt > 0) {
         const ScriptLine& line = script->Line(setAt - 1);
         const int token = line.timeCount + 2; // the word, the identifier, the value
         if (line.tokenCount == token + 1 && script->RawColumn(line, token) >= 0)
-            return Verified(Rewrite(*script, line, token, "value", written), sets);
+            return noted(Verified(Rewrite(*script, line, token, "value", written), sets));
         // A Set whose value a define writes is left alone: a new line after
         // it wins at the same time.
         sceneAnchor = setAt;
@@ -289,5 +303,5 @@ ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, uns
     edit.text.append(added).append(ending).append(all.substr(at));
     edit.is = std::move(added);
     edit.done = true;
-    return Verified(std::move(edit), sets);
+    return noted(Verified(std::move(edit), sets));
 }

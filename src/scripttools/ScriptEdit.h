@@ -22,6 +22,7 @@ struct ScriptEdit {
     std::string was;  // the token as it was (empty for a line added)
     std::string is;   // the token written, or the line added
     std::string why;  // when not done, for the author
+    std::string note; // when done, what the author may not expect of it
 };
 
 // ms as a time token written like notation: "=MS" when notation starts with

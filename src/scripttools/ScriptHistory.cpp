@@ -119,6 +119,8 @@ ScriptHistory::Result ScriptHistory::Apply(const std::function<ScriptEdit(std::s
     result.written = true;
     result.message = "line " + std::to_string(made.line) +
                      (made.was.empty() ? " added: " + made.is : ": " + made.was + " -> " + made.is);
+    if (!made.note.empty())
+        result.message += " (" + made.note + ")";
     return result;
 }
 

@@ -187,6 +187,17 @@ TEST(ScriptEditTest, AValueRewritesItsSetOrAddsOneThatWins)
     }
 }
 
+TEST(ScriptEditTest, AValueSetUnderAFadeSaysTheFadeGoesOn)
+{
+    const std::string text = "=0 Fade scene.2.dbl.1 from 0 to 1 time =1000\n";
+    ScriptEdit edit = SetSlotValue(text, 2, {ValueDbl, 1}, 480, 0.5);
+    ASSERT_TRUE(edit.done) << edit.why;
+    EXPECT_EQ(edit.note, "the Fade on line 1 goes on changing it from there");
+    edit = SetSlotValue(text, 2, {ValueDbl, 1}, 1000, 0.5); // after it
+    ASSERT_TRUE(edit.done) << edit.why;
+    EXPECT_EQ(edit.note, "");
+}
+
 TEST(ScriptEditTest, ValuesAreWrittenAsTheyReadBack)
 {
     EXPECT_EQ(WriteSlotValue(ValueDbl, 0.1), "0.1");
