@@ -204,23 +204,18 @@ void DrawEventTicks(ImDrawList* d, const StripScale& s, const TimelineSource& so
 
 } // namespace
 
-// What is under the pointer: an event of the lane it is over, or a pattern
-// switch on the sync row.
-void TimelineStrip::Pick(const TimelineSource& source, float top, StripPick& pick, int& lane) const
+StripPick TimelineStrip::Pick(const TimelineSource& source, float top) const
 {
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     const float sync = top + RulerHeight + WaveHeight;
     const float lanes = sync + SyncHeight;
-    pick = StripPick{};
-    lane = -1;
-    if (mouse.y >= sync && mouse.y < lanes) {
-        pick = PickSwitch(scale, source, mouse.x);
-    } else if (mouse.y >= lanes) {
-        lane = static_cast<int>((mouse.y - lanes) / LaneHeight);
-        if (lane >= 0 && lane < static_cast<int>(source.timeline.lanes.size()))
-            pick = PickLaneEvent(scale, source,
-                                 source.timeline.lanes[static_cast<size_t>(lane)].scene, mouse.x);
-    }
+    if (mouse.y >= sync && mouse.y < lanes)
+        return PickSwitch(scale, source, mouse.x);
+    const int lane = static_cast<int>((mouse.y - lanes) / LaneHeight);
+    if (mouse.y < lanes || lane >= static_cast<int>(source.timeline.lanes.size()))
+        return {};
+    return PickLaneEvent(scale, source, source.timeline.lanes[static_cast<size_t>(lane)].scene,
+                         mouse.x);
 }
 
 // Where the dragged event would go, as a line across its row and a label.
@@ -369,10 +364,8 @@ StripRequest TimelineStrip::Draw(const TimelineSource& source, const StripState&
     ImGui::SetCursorScreenPos({s.left, r.ruler});
     ImGui::InvisibleButton("plot", {s.right - s.left, r.bottom - r.ruler});
     const bool plotHovered = ImGui::IsItemHovered();
-    StripPick under;
-    int lane = -1;
-    if (plotHovered || ImGui::IsItemActivated())
-        Pick(source, top, under, lane);
+    const StripPick under =
+        plotHovered || ImGui::IsItemActivated() ? Pick(source, top) : StripPick{};
     // A press on an event may be a drag; anywhere else it jumps at once.
     if (ImGui::IsItemActivated()) {
         if (under.grab != GrabNone) {

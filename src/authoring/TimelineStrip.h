@@ -76,7 +76,9 @@ private:
     float dragFromX = 0.0f;
     StripPick grabbed; // the event being dragged
     float grabFromX = 0.0f;
-    void Pick(const TimelineSource& source, float top, StripPick& pick, int& lane) const;
+    // What is under the pointer: an event of the lane it is over, or a pattern
+    // switch on the sync row.
+    StripPick Pick(const TimelineSource& source, float top) const;
     void DrawDrag(ImDrawList* d, const TimelineSource& source, float top, bool toFrame) const;
     void DrawHover(const TimelineSource& source, StripPick pick) const;
     StripWave wave;

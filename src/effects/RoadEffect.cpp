@@ -34,21 +34,31 @@ int RoadEffect::Update(unsigned dt)
     return 0;
 }
 
-// The road strip: from brightness a at the near end to nothing at the far end.
-void RoadEffect::DrawStrip(float a, float r, bool unchanged)
+// A sheet from brightness a at its near edge (z = -10, at height nearY) to
+// nothing at its far edge (z = farZ, on the ground), its picture scrolled by
+// s. One that changes no pixel is left out, with the colour and texture
+// coordinate its last corner would leave.
+void RoadEffect::DrawSheet(const char* kind, Texture* picture, float a, float s, float halfWidth,
+                           float nearY, float farZ, bool unchanged)
 {
-    gl.Sending("road", pictures[RoadStrip], unchanged);
+    if (gl.LeaveOut(unchanged)) {
+        glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
+        glTexCoord2f(1.0f + s, 0.0f);
+        gl.LeftOut(kind, picture);
+        return;
+    }
+    gl.Sending(kind, picture, unchanged);
     glBegin(GL_QUADS);
     glColor4f(a, a, a, a);
-    glTexCoord2f(r, 0.0f);
-    glVertex3f(-2.0f, 0.0f, -10.0f);
-    glTexCoord2f(r, 1.0f);
-    glVertex3f(2.0f, 0.0f, -10.0f);
+    glTexCoord2f(s, 0.0f);
+    glVertex3f(-halfWidth, nearY, -10.0f);
+    glTexCoord2f(s, 1.0f);
+    glVertex3f(halfWidth, nearY, -10.0f);
     glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
-    glTexCoord2f(1.0f + r, 1.0f);
-    glVertex3f(2.0f, 0.0f, 10.0f);
-    glTexCoord2f(1.0f + r, 0.0f);
-    glVertex3f(-2.0f, 0.0f, 10.0f);
+    glTexCoord2f(1.0f + s, 1.0f);
+    glVertex3f(halfWidth, 0.0f, farZ);
+    glTexCoord2f(1.0f + s, 0.0f);
+    glVertex3f(-halfWidth, 0.0f, farZ);
     glEnd();
     gl.Sent();
 }
@@ -70,43 +80,16 @@ void RoadEffect::Render()
     gl.EnableBlend(BlendAdd);
     // Bound whether or not the sheets are drawn.
     pictures[RoadClouds]->Bind();
-    // At no brightness the sheets and the road fade from nothing to nothing:
-    // left out, with the colour and texture coordinate their last corner
-    // would leave.
+    // At no brightness the sheets and the road fade from nothing to nothing.
     const bool cloudsUnchanged = GLState::LeavesUnchanged(BlendAdd, a, a, a, a);
-    if (params.flag[1] && gl.LeaveOut(cloudsUnchanged)) {
-        glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
-        glTexCoord2f(1.0f + 2.5f * w, 0.0f);
-        gl.LeftOut("cloud sheets", pictures[RoadClouds]);
-    } else if (params.flag[1]) {
-        for (float j = 0.0f; j < 3.0f; j += 1.0f) {
-            const float s = (0.5f + j) * w;
-            gl.Sending("cloud sheet", pictures[RoadClouds], cloudsUnchanged);
-            glBegin(GL_QUADS);
-            glColor4f(a, a, a, a);
-            glTexCoord2f(s, 0.0f);
-            glVertex3f(-40.0f, 10.0f - j, -10.0f);
-            glTexCoord2f(s, 1.0f);
-            glVertex3f(40.0f, 10.0f - j, -10.0f);
-            glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
-            glTexCoord2f(1.0f + s, 1.0f);
-            glVertex3f(40.0f, 0.0f, 100.0f);
-            glTexCoord2f(1.0f + s, 0.0f);
-            glVertex3f(-40.0f, 0.0f, 100.0f);
-            glEnd();
-            gl.Sent();
-        }
-    }
+    if (params.flag[1])
+        for (float j = 0.0f; j < 3.0f; j += 1.0f)
+            DrawSheet("cloud sheet", pictures[RoadClouds], a, (0.5f + j) * w, 40.0f, 10.0f - j,
+                      100.0f, cloudsUnchanged);
     gl.EnableBlend(BlendAlpha);
     pictures[RoadStrip]->Bind();
-    const bool roadUnchanged = GLState::LeavesUnchanged(BlendAlpha, a, a, a, a);
-    if (gl.LeaveOut(roadUnchanged)) {
-        glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
-        glTexCoord2f(1.0f + r, 0.0f);
-        gl.LeftOut("road", pictures[RoadStrip]);
-    } else {
-        DrawStrip(a, r, roadUnchanged);
-    }
+    DrawSheet("road", pictures[RoadStrip], a, r, 2.0f, 0.0f, 10.0f,
+              GLState::LeavesUnchanged(BlendAlpha, a, a, a, a));
     gl.PopMatrix();
 
     gl.PushMatrix();

@@ -27,5 +27,6 @@ public:
     float cameraClock = 0.0f;                // sway and roll; jumps 0.5 ahead on a jolt
 
 private:
-    void DrawStrip(float a, float r, bool unchanged);
+    void DrawSheet(const char* kind, Texture* picture, float a, float s, float halfWidth,
+                   float nearY, float farZ, bool unchanged);
 };

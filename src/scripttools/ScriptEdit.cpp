@@ -122,6 +122,17 @@ template <typename Gives> ScriptEdit Verified(ScriptEdit edit, Gives gives)
     return edit;
 }
 
+// The time token of a line rewritten as ms in its own notation, at the tempo
+// the line was read with, and kept when the event reads back as gives says.
+template <typename Gives>
+ScriptEdit RewriteTime(const Script& script, const ScriptLine& line, int token,
+                       std::string_view what, unsigned ms, Gives gives)
+{
+    const std::string written =
+        WriteTime(script.TokenText(line, token), ms, script.TempoAt(line.number));
+    return Verified(Rewrite(script, line, token, what, written), gives);
+}
+
 } // namespace
 
 std::string WriteTime(std::string_view notation, unsigned ms, Script::Tempo tempo)
@@ -176,11 +187,8 @@ ScriptEdit MoveEventLine(std::string_view text, int number, unsigned ms)
         return edit;
     }
     // The last prefix is the one that counts.
-    const int token = line->timeCount - 1;
-    const std::string written =
-        WriteTime(script->TokenText(*line, token), ms, script->TempoAt(number));
-    return Verified(Rewrite(*script, *line, token, "time", written),
-                    [&](const ScriptEvent& event) { return event.start == ms; });
+    return RewriteTime(*script, *line, line->timeCount - 1, "time", ms,
+                       [&](const ScriptEvent& event) { return event.start == ms; });
 }
 
 ScriptEdit SetFadeLength(std::string_view text, int number, unsigned lengthMs)
@@ -196,12 +204,9 @@ ScriptEdit SetFadeLength(std::string_view text, int number, unsigned lengthMs)
         edit.why = LineName(number) + " is no Fade with a length";
         return edit;
     }
-    const std::string written =
-        WriteTime(script->TokenText(*line, duration), lengthMs, script->TempoAt(number));
-    return Verified(Rewrite(*script, *line, duration, "length", written),
-                    [&](const ScriptEvent& event) {
-                        return event.kind == EventFade && event.end - event.start == lengthMs;
-                    });
+    return RewriteTime(*script, *line, duration, "length", lengthMs, [&](const ScriptEvent& event) {
+        return event.kind == EventFade && event.end - event.start == lengthMs;
+    });
 }
 
 ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, unsigned ms,
