@@ -1,11 +1,13 @@
 // The writer: the file and its muxer, with a picture track that encodes on a
 // thread of its own and a sound track that encodes on the caller's thread.
-// Here the file is made, completed, or deleted when it was not completed.
+// Here the file is made under its partial name, completed and moved to its
+// own, or deleted when it was not completed.
 #include "encoding/PlatformVideoWriter.h"
 
 #include "encoding/PlatformAudioTrack.h"
 #include "encoding/PlatformVideoMux.h"
 #include "encoding/PlatformVideoTrack.h"
+#include "platform/PlatformPartialFile.h"
 #include "platform/PlatformPath.h"
 
 extern "C" {
@@ -15,7 +17,6 @@ extern "C" {
 
 #include <cassert>
 #include <cctype>
-#include <cstdio>
 
 namespace {
 
@@ -60,31 +61,13 @@ bool CheckSettings(const VideoWriterSettings& s, std::string& error)
     return true;
 }
 
-// The file on disk while it is incomplete: deleted when this goes, unless
-// Keep was called.
-class PartialFile {
-public:
-    PartialFile() = default;
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
-    ~PartialFile()
-    {
-        if (!path.empty())
-            std::remove(path.c_str());
-    }
-    void Hold(const std::string& created) { path = created; }
-    void Keep() { path.clear(); }
-
-private:
-    std::string path; // empty: nothing to delete
-};
-
 } // namespace
 
 // The members go in reverse order: the picture track's thread stops before
 // anything it uses, the muxer closes the file before it is deleted.
 struct PlatformVideoWriter {
-    PartialFile file;
+    explicit PlatformVideoWriter(const char* path) : file(path) {}
+    PlatformPartialFile file;
     PlatformVideoMux mux;
     PlatformAudioTrack audio{mux};
     PlatformVideoTrack video{mux};
@@ -102,15 +85,16 @@ PlatformOpenVideoWriter(const char* path, const VideoWriterSettings& settings, s
     assert(path && "PlatformOpenVideoWriter needs a file name");
     error.clear();
     av_log_set_level(AV_LOG_QUIET);
-    PlatformVideoWriterHandle writer(new PlatformVideoWriter);
+    PlatformVideoWriterHandle writer(new PlatformVideoWriter(path));
     PlatformVideoWriter& w = *writer;
     PlatformVideoMux& mux = w.mux;
     mux.path = path;
     const char* container = Container(mux.path, error);
     if (!container || !CheckSettings(settings, error))
         return nullptr;
+    const char* partial = w.file.Path().c_str();
     AVFormatContext* format = nullptr;
-    const int made = avformat_alloc_output_context2(&format, nullptr, container, path);
+    const int made = avformat_alloc_output_context2(&format, nullptr, container, partial);
     mux.format.reset(format);
     if (made < 0 || !mux.format) {
         error = "cannot set up the " + std::string(container) + " container for " + mux.path;
@@ -123,12 +107,18 @@ PlatformOpenVideoWriter(const char* path, const VideoWriterSettings& settings, s
         return nullptr;
     }
 
-    const int created = avio_open(&mux.format->pb, path, AVIO_FLAG_WRITE);
+    // A file the partial one could never replace is refused before any frame.
+    std::string reason;
+    if (!w.file.CanReplace(reason)) {
+        error = "cannot write " + mux.path + ": " + reason;
+        return nullptr;
+    }
+    const int created = avio_open(&mux.format->pb, partial, AVIO_FLAG_WRITE);
     if (created < 0) {
         error = "cannot write " + mux.path + ": " + PlatformFFmpegErrorText(created);
         return nullptr;
     }
-    w.file.Hold(mux.path);
+    w.file.Hold();
     const int started = avformat_write_header(mux.format.get(), nullptr);
     if (started < 0) {
         error = "cannot write " + mux.path + ": " + PlatformFFmpegErrorText(started);
@@ -181,11 +171,13 @@ bool PlatformFinishVideoWriter(PlatformVideoWriter* writer, std::string& error)
     const int closed = avio_closep(&mux.format->pb);
     if (closed < 0)
         mux.Fail("cannot write " + mux.path + ": " + PlatformFFmpegErrorText(closed));
+    std::string reason;
+    if (!mux.Failed() && !w.file.Place(reason))
+        mux.Fail("cannot write " + mux.path + ": " + reason);
     if (mux.Failed()) {
         error = mux.failure;
         return false; // destroying the writer deletes the partial file
     }
-    w.file.Keep();
     error.clear();
     return true;
 }

@@ -1,7 +1,10 @@
 // Writing one video file with its music over FFmpeg: H.264 pictures (libx264)
 // and AAC sound in an .mp4, .mkv or .mov container.
 // Provides: open (everything that can fail is checked there), frames handed
-// over as GL reads them, sound appended in order, finish or abandon.
+// over as GL reads them, sound appended in order, finish or abandon. The file
+// is written under a partial name beside its own (PlatformPartialName) and
+// takes its name only when finished whole: until then a file already there is
+// left as it was.
 // Does not: touch GL, decode the music, or pace anything; frames are stamped
 // by their count, not by a clock.
 #pragma once
@@ -30,16 +33,17 @@ struct VideoWriterSettings {
 
 struct PlatformVideoWriter;
 
-// Destroying a writer that was not finished abandons it: its thread stops
-// and the partial file is deleted.
+// Destroying a writer that was not finished, or whose Finish failed,
+// abandons it: its thread stops and the partial file is deleted.
 struct PlatformVideoWriterCloser {
     void operator()(PlatformVideoWriter* writer) const;
 };
 using PlatformVideoWriterHandle = std::unique_ptr<PlatformVideoWriter, PlatformVideoWriterCloser>;
 
 // Picks the container by the extension (.mp4, .mkv or .mov), sets up both
-// encoders and creates the file. On failure: an empty handle, one line in
-// error that names the file or the setting, and no file left behind.
+// encoders and creates the partial file. On failure (also for a path that is
+// a folder or a file the user may not write): an empty handle, one line in
+// error that names the file as given or the setting, and no file left behind.
 PlatformVideoWriterHandle
 PlatformOpenVideoWriter(const char* path, const VideoWriterSettings& settings, std::string& error);
 
@@ -57,8 +61,9 @@ bool PlatformWriteVideoFrame(PlatformVideoWriter* writer, const std::uint8_t* pi
 // frames keeps the muxer's buffer small; any split is valid.
 bool PlatformWriteAudio(PlatformVideoWriter* writer, const std::int16_t* samples, int sampleFrames);
 
-// Encodes what is waiting, flushes both encoders and completes the file:
-// true when it is complete and playable with every frame written so far.
-// Otherwise false with the reason in error, and the partial file deleted.
+// Encodes what is waiting, flushes both encoders, completes the file and
+// renames it over path: true when it is there, complete and playable with
+// every frame written so far. Otherwise false with the reason in error, the
+// file at path as it was, and the partial file deleted.
 // The writer must still be destroyed afterwards; nothing else may be called.
 bool PlatformFinishVideoWriter(PlatformVideoWriter* writer, std::string& error);

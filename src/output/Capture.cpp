@@ -112,6 +112,9 @@ public:
 
     int Frame() override
     {
+        // After a failure no frame drawn could reach the video.
+        if (failed)
+            return FrameStop;
         if (drawn >= total)
             return FrameFinished;
         demo.Step(schedule.Step(frame), Demo::StepDraw);
@@ -140,7 +143,7 @@ public:
     }
 
     unsigned long Written() const { return written; }
-    bool Failed() const { return failed; }
+    bool FrameMissing() const { return missing; }
     double Seconds() const { return progress ? progress->Seconds() : 0.0; }
 
 private:
@@ -159,6 +162,7 @@ private:
             // of step from there on.
             std::fprintf(stderr, "demo: frame %lu could not be read back from the driver\n",
                          written + 1);
+            missing = true;
             failed = true;
             return;
         }
@@ -189,7 +193,8 @@ private:
     unsigned long drawn = 0;
     unsigned firstTime = 0;
     bool drew = false;
-    bool failed = false;
+    bool missing = false; // a frame the driver did not hand back
+    bool failed = false;  // that, or the writer failed: nothing more is written
 };
 
 } // namespace
@@ -242,7 +247,7 @@ int RunCapture(const CaptureRequest& request)
     int code;
     unsigned long written = 0;
     double seconds = 0.0;
-    bool failed = false;
+    bool missing = false;
     {
         Demo demo(context, nullptr, request.scriptPath.c_str());
         Presentation effects;
@@ -255,17 +260,29 @@ int RunCapture(const CaptureRequest& request)
             context.ShowError(text);
         written = run.Written();
         seconds = run.Seconds();
-        failed = run.Failed();
+        missing = run.FrameMissing();
     }
     if (code == RunInitFailed)
         return 1; // no frame: the writer deletes its file
-    if (!PlatformFinishVideoWriter(writer.get(), error) || failed) {
-        std::fprintf(stderr, "demo: %s\n",
-                     error.empty() ? "the video could not be written" : error.c_str());
+    // Finishing puts the video under its name, so only a whole video of a
+    // run that went well is finished; the writer deletes any other, and a
+    // file already there stays. A stop asked for (Escape, Ctrl-C) went well.
+    if (missing || code == RunShutdownFailed || code == RunFrameError) {
+        std::fprintf(stderr, "demo: %s was not written\n", request.path.c_str());
+        return 1;
+    }
+    if (written == 0) {
+        // An empty video is no reason to replace one already there.
+        std::fprintf(stderr, "capture: stopped before the first frame: %s was not written\n",
+                     request.path.c_str());
+        return 0;
+    }
+    if (!PlatformFinishVideoWriter(writer.get(), error)) {
+        std::fprintf(stderr, "demo: %s\n", error.c_str());
         return 1;
     }
     std::fprintf(stderr, "capture: wrote %s: %lu frames (%.2f s at %u fps) in %.1f s%s\n",
                  request.path.c_str(), written, written / static_cast<double>(request.fps),
                  request.fps, seconds, code == RunFinished ? "" : ", stopped early");
-    return (code == RunShutdownFailed || code == RunFrameError) ? 1 : 0;
+    return 0;
 }

@@ -3,7 +3,9 @@
 // the music as the program would play it, for exactly the video's length.
 // Needs no display (draws off-screen then) and opens no sound device. Every
 // check that can fail is made before the first frame; Ctrl-C or Escape stop
-// early and leave a complete, shorter file. Returns the exit status.
+// early and leave a complete, shorter file. The video takes its name only
+// when it is whole and the run went well: a failed capture leaves a file
+// already there as it was. Returns the exit status.
 // Does not: read the command line (the caller fills the request).
 #pragma once
 

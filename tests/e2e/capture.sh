@@ -3,12 +3,15 @@
 # picture flashes white at 1 s and whose music clicks at 1 s gives a file in
 # which the flash frame and the click agree within a frame; the streams,
 # size, frame count and audio length are right; it runs without any display;
-# and every early failure exits 1 with one line and leaves no file.
+# every early failure exits 1 with one line and leaves no file; and a video
+# already under the name stays as it was when a capture fails or is killed.
 set -u
 demo="$1"
+source "$(dirname "$0")/lib.bash"
 command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null || { echo "no ffmpeg"; exit 77; }
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+killed_pid=
+trap '[ -n "$killed_pid" ] && kill -KILL "$killed_pid" 2>/dev/null; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 export SDL_AUDIODRIVER=dummy
 
@@ -34,6 +37,9 @@ cd "$tmp/run"
 env -u DISPLAY -u WAYLAND_DISPLAY "$demo" --capture "$tmp/out.mp4" --fps 25 2>"$tmp/stderr" ||
   { cat "$tmp/stderr"; fail "capture failed"; }
 grep -q "wrote $tmp/out.mp4: 50 frames" "$tmp/stderr" || { cat "$tmp/stderr"; fail "summary line"; }
+# The video is made under a name of its own and renamed when whole.
+partials() { compgen -G "$tmp/*.partial-*"; }
+partials && fail "a partial file was left beside the video"
 
 probe() { ffprobe -v error -select_streams "$1" -show_entries "$2" -of csv=p=0 "$tmp/out.mp4"; }
 [ "$(probe v:0 stream=codec_name,width,height,pix_fmt)" = "h264,800,600,yuv420p" ] ||
@@ -58,6 +64,23 @@ awk -v f="$flash" -v c="$click" 'BEGIN { d = f - c / 44100; if (d < 0) d = -d; e
   fail "flash at $flash s, click at $(awk -v c="$click" 'BEGIN { print c / 44100 }') s"
 awk -v s="$samples" 'BEGIN { exit !(s >= 2 * 44100 - 2048 && s <= 2 * 44100 + 2048) }' ||
   fail "$samples samples of sound for a 2 s video"
+
+# A capture that fails part way (the disk full: its partial file, named by
+# the process id, is a link to /dev/full) over an earlier video keeps that
+# video byte for byte, says why naming the video as given, and removes the
+# partial file.
+if [ -e /dev/full ]; then
+  cp "$tmp/out.mp4" "$tmp/kept.mkv"
+  (ln -s /dev/full "$tmp/kept.mkv.partial-$BASHPID.mkv" &&
+    exec env -u DISPLAY "$demo" --capture "$tmp/kept.mkv" --fps 25) 2>"$tmp/err"
+  status=$?
+  [ "$status" = 1 ] || { cat "$tmp/err"; fail "a capture onto a full disk: status $status"; }
+  grep -qxF "demo: cannot write $tmp/kept.mkv: No space left on device" "$tmp/err" ||
+    { cat "$tmp/err"; fail "a capture onto a full disk: not the reason"; }
+  cmp -s "$tmp/kept.mkv" "$tmp/out.mp4" || fail "a failed capture changed the video already there"
+  partials && fail "a failed capture left its partial file"
+  rm -f "$tmp/kept.mkv"
+fi
 
 # Failures: one line on stderr, status 1, no file.
 # Root may write anywhere a folder allows, so the unwritable places are a
@@ -120,4 +143,19 @@ stopped=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries strea
   -of csv=p=0 "$tmp/stopped.mkv")
 [ -n "$stopped" ] && [ "$stopped" -gt 0 ] && [ "$stopped" -lt 8000 ] ||
   fail "stopped capture holds '$stopped' frames"
+partials && fail "a stopped capture left its partial file"
+
+# Killed outright part way (no chance to tidy up): the earlier video under
+# the name is untouched, and the partial file is all the capture left.
+cp "$tmp/out.mp4" "$tmp/killed.mp4"
+env -u DISPLAY "$demo" --capture "$tmp/killed.mp4" 2>"$tmp/err" &
+killed_pid=$!
+partial="$tmp/killed.mp4.partial-$killed_pid.mp4"
+has_grown() { [ "$(stat -c %s "$partial" 2>/dev/null || echo 0)" -gt 100000 ]; }
+wait_until has_grown || { cat "$tmp/err"; fail "the capture to kill wrote nothing"; }
+kill -KILL "$killed_pid"
+wait "$killed_pid" 2>/dev/null
+killed_pid=
+cmp -s "$tmp/killed.mp4" "$tmp/out.mp4" || fail "a killed capture changed the video under its name"
+[ "$(partials)" = "$partial" ] || fail "a killed capture left '$(partials)', not its partial file"
 echo "ok: flash at $flash s, click at sample $click; stopped after $stopped frames"

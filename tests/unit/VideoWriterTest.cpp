@@ -4,6 +4,7 @@
 #include "FolderFiles.h"
 #include "decoding/PlatformAudioDecode.h"
 #include "encoding/PlatformVideoWriter.h"
+#include "platform/PlatformPartialFile.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,7 +15,9 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -329,30 +332,168 @@ TEST(VideoWriter, FinishAfterThreeFramesGivesThoseThree)
     std::remove(path.c_str());
 }
 
-// A writer given up on (an error elsewhere) takes its file with it, whether
-// or not frames and sound were written.
-TEST(VideoWriter, AbandonedWriterLeavesNoFile)
+// ---- The file under its own name -----------------------------------------
+
+// The whole file, or "(none)" when it cannot be read.
+std::string VideoFileBytes(const std::string& path)
 {
-    for (const int frames : {0, 10}) {
-        SCOPED_TRACE(frames);
-        VideoWriterSettings settings;
-        settings.width = 160;
-        settings.height = 120;
-        const std::string path = ::testing::TempDir() + "writer_abandoned.mkv";
-        std::string error;
-        PlatformVideoWriterHandle writer = PlatformOpenVideoWriter(path.c_str(), settings, error);
-        ASSERT_TRUE(writer) << error;
-        EXPECT_TRUE(Exists(path));
-        std::vector<std::uint8_t> pixels;
-        const std::vector<std::int16_t> sound(2 * 735, 1000);
-        for (int k = 0; k < frames; ++k) {
-            DrawFrame(settings.width, settings.height, k, pixels);
-            ASSERT_TRUE(PlatformWriteVideoFrame(writer.get(), pixels.data(), pixels.size()));
-            ASSERT_TRUE(PlatformWriteAudio(writer.get(), sound.data(), 735));
-        }
-        writer.reset();
-        EXPECT_FALSE(Exists(path));
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "(none)";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void PutVideoFileBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A few frames of 160x120 with their sound; false when the writer refused one.
+bool WriteSmallVideo(PlatformVideoWriter* writer, int frames)
+{
+    std::vector<std::uint8_t> pixels;
+    const std::vector<std::int16_t> sound(2 * 735, 1000);
+    for (int k = 0; k < frames; ++k) {
+        DrawFrame(160, 120, k, pixels);
+        if (!PlatformWriteVideoFrame(writer, pixels.data(), pixels.size()) ||
+            !PlatformWriteAudio(writer, sound.data(), 735))
+            return false;
     }
+    return true;
+}
+
+VideoWriterSettings SmallVideo()
+{
+    VideoWriterSettings settings;
+    settings.width = 160;
+    settings.height = 120;
+    return settings;
+}
+
+// A writer given up on (an error elsewhere), whether or not frames and sound
+// were written, takes its partial file with it and leaves the name as it
+// was: empty, or holding the video made before, byte for byte. While it
+// writes, only the partial file changes, so a process killed then leaves
+// the older video too.
+TEST(VideoWriter, AbandonedWriterLeavesWhatWasThere)
+{
+    const std::string older = "an older video, kept whole";
+    for (const bool there : {false, true})
+        for (const int frames : {0, 10}) {
+            SCOPED_TRACE(::testing::Message() << frames << " frames, older video " << there);
+            const std::string path = ::testing::TempDir() + "writer_abandoned.mkv";
+            const std::string partial = PlatformPartialName(path);
+            std::remove(path.c_str());
+            if (there)
+                PutVideoFileBytes(path, older);
+            std::string error;
+            PlatformVideoWriterHandle writer =
+                PlatformOpenVideoWriter(path.c_str(), SmallVideo(), error);
+            ASSERT_TRUE(writer) << error;
+            ASSERT_TRUE(WriteSmallVideo(writer.get(), frames));
+            EXPECT_TRUE(Exists(partial));
+            EXPECT_EQ(VideoFileBytes(path), there ? older : "(none)");
+            writer.reset();
+            EXPECT_FALSE(Exists(partial));
+            EXPECT_EQ(VideoFileBytes(path), there ? older : "(none)");
+            std::remove(path.c_str());
+        }
+}
+
+// Finished, the video takes its name in one step, over an older file too,
+// and no partial file is left; a symbolic link at the name stays a link,
+// and the file it names gets the video.
+TEST(VideoWriter, FinishedVideoTakesItsName)
+{
+    const std::string temp = ::testing::TempDir();
+    const std::string linked = temp + "writer_named_linked.mp4";
+    const struct {
+        const char* name;
+        std::string path;
+        const char* older; // null: nothing at path before
+        bool link = false; // path is a link to linked
+    } cases[] = {
+        {"a new name", temp + "writer_named_new.mp4", nullptr},
+        {"over an older video", temp + "writer_named_older.mp4", "an older video"},
+        {"through a link", temp + "writer_named_link.mp4", "an older video", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(c.path.c_str());
+        std::remove(linked.c_str());
+        const std::string file = c.link ? linked : c.path;
+        if (c.older)
+            PutVideoFileBytes(file, c.older);
+        if (c.link) {
+            ASSERT_EQ(symlink(linked.c_str(), c.path.c_str()), 0);
+        }
+        std::string error;
+        PlatformVideoWriterHandle writer =
+            PlatformOpenVideoWriter(c.path.c_str(), SmallVideo(), error);
+        ASSERT_TRUE(writer) << error;
+        ASSERT_TRUE(WriteSmallVideo(writer.get(), 2));
+        ASSERT_TRUE(PlatformFinishVideoWriter(writer.get(), error)) << error;
+        writer.reset();
+        EXPECT_EQ(Read(c.path).pictures.size(), 2u);
+        EXPECT_FALSE(Exists(PlatformPartialName(c.path)));
+        EXPECT_FALSE(Exists(PlatformPartialName(file)));
+        struct stat info {};
+        ASSERT_EQ(lstat(c.path.c_str(), &info), 0);
+        EXPECT_EQ(S_ISLNK(info.st_mode), c.link);
+        std::remove(c.path.c_str());
+        std::remove(linked.c_str());
+    }
+}
+
+// The name taken by a folder while the video was written: Finish fails and
+// says so, naming the video as given, and removes the partial file.
+TEST(VideoWriter, ANameTakenWhileWritingFailsTheFinish)
+{
+    const std::string path = ::testing::TempDir() + "writer_taken.mkv";
+    std::remove(path.c_str());
+    std::string error;
+    PlatformVideoWriterHandle writer = PlatformOpenVideoWriter(path.c_str(), SmallVideo(), error);
+    ASSERT_TRUE(writer) << error;
+    ASSERT_TRUE(WriteSmallVideo(writer.get(), 2));
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    EXPECT_FALSE(PlatformFinishVideoWriter(writer.get(), error));
+    EXPECT_EQ(error, "cannot write " + path + ": Is a directory");
+    writer.reset();
+    EXPECT_FALSE(Exists(PlatformPartialName(path)));
+    EXPECT_EQ(rmdir(path.c_str()), 0) << "the folder stays, empty";
+}
+
+// A name the finished video could never take is refused at once, before
+// any frame, and what is there is left as it was.
+TEST(VideoWriter, WhatCannotBeReplacedIsRefused)
+{
+    const std::string folder = ::testing::TempDir() + "writer_folder.mp4";
+    const std::string locked = ::testing::TempDir() + "writer_locked.mp4";
+    mkdir(folder.c_str(), 0755);
+    PutVideoFileBytes(locked, "a video made read-only");
+    chmod(locked.c_str(), 0444);
+    const struct {
+        std::string path, reason;
+        bool rootMayWrite;
+    } cases[] = {
+        {folder, "Is a directory", false},
+        {locked, "Permission denied", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.rootMayWrite && geteuid() == 0)
+            continue; // root writes any file, as it would have written this one in place
+        const std::string before = VideoFileBytes(c.path);
+        std::string error;
+        EXPECT_FALSE(PlatformOpenVideoWriter(c.path.c_str(), SmallVideo(), error));
+        EXPECT_EQ(error, "cannot write " + c.path + ": " + c.reason);
+        EXPECT_EQ(VideoFileBytes(c.path), before);
+        EXPECT_FALSE(Exists(PlatformPartialName(c.path)));
+    }
+    rmdir(folder.c_str());
+    std::remove(locked.c_str());
 }
 
 // A frame of any other size than the writer's is refused, not copied: the
@@ -376,6 +517,7 @@ TEST(VideoWriter, AFrameOfTheWrongSizeFailsTheWriter)
     EXPECT_NE(error.find("160x120 frames hold 57600"), std::string::npos) << error;
     writer.reset();
     EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(Exists(PlatformPartialName(path)));
 }
 
 struct RefusalCase {
@@ -430,6 +572,7 @@ TEST(VideoWriter, RefusedWritersSayWhyAndLeaveNoFile)
         EXPECT_FALSE(writer);
         EXPECT_EQ(error, c.error);
         EXPECT_FALSE(Exists(c.path));
+        EXPECT_FALSE(Exists(PlatformPartialName(c.path)));
     }
 }
 
@@ -444,18 +587,23 @@ TEST(VideoWriter, UnwritableFolderIsRefused)
     EXPECT_FALSE(Exists("/proc/night.mp4"));
 }
 
-// A disk that fills up while frames are being written (a link to /dev/full,
-// where every write fails): the writer stops taking frames and sound, and
-// Finish says why and removes what was written.
-TEST(VideoWriter, FullDiskStopsTheWriterAndLeavesNoFile)
+// A disk that fills up while frames are being written (the partial file a
+// link to /dev/full, where every write fails): the writer stops taking
+// frames and sound, Finish says why, names the video as given, removes what
+// was written, and leaves the older video under the name byte for byte.
+TEST(VideoWriter, FullDiskStopsTheWriterAndKeepsTheOlderVideo)
 {
     if (!Exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full here";
     // Matroska writes nothing to the disk before the first packets; an
     // .mp4 would already fail in Open.
     const std::string path = ::testing::TempDir() + "writer_full.mkv";
+    const std::string partial = PlatformPartialName(path);
+    const std::string older = "an older video, kept whole";
     std::remove(path.c_str());
-    ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
+    PutVideoFileBytes(path, older);
+    std::remove(partial.c_str());
+    ASSERT_EQ(symlink("/dev/full", partial.c_str()), 0);
     VideoWriterSettings settings;
     settings.width = 320;
     settings.height = 240;
@@ -481,7 +629,8 @@ TEST(VideoWriter, FullDiskStopsTheWriterAndLeavesNoFile)
     EXPECT_FALSE(PlatformFinishVideoWriter(writer.get(), error));
     EXPECT_EQ(error, "cannot write " + path + ": No space left on device");
     writer.reset();
-    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(Exists(partial));
+    EXPECT_EQ(VideoFileBytes(path), older);
     std::remove(path.c_str());
 }
 
