@@ -1,9 +1,12 @@
-// Saves of a watched file are seen however an editor makes them, and
-// other files in the same folder are not the watched file's saves.
+// Saves of a watched file are seen however an editor makes them, through
+// links and across its folder going away and coming back, and other files in
+// the same folder are not the watched file's saves.
 #include "platform/PlatformFileWatch.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -16,25 +19,59 @@ namespace {
 void Write(const std::string& path, const char* text)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file, nullptr) << path;
     std::fputs(text, file);
     std::fclose(file);
 }
 
-// Events arrive through the kernel: give them a moment.
-bool ChangedSoon(PlatformFileWatch* watch)
+// Events arrive through the kernel: give them a moment, up to two seconds.
+std::vector<int> ChangedFilesSoon(PlatformFileWatch* watch)
 {
-    for (int i = 0; i < 50; ++i) {
-        if (PlatformFileChanged(watch))
-            return true;
+    std::vector<int> changed;
+    for (int i = 0; i < 200; ++i) {
+        PlatformChangedFiles(watch, changed);
+        if (!changed.empty())
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
+    return changed;
 }
 
-TEST(FileWatch, SeesEverySortOfSave)
+bool ChangedSoon(PlatformFileWatch* watch) { return !ChangedFilesSoon(watch).empty(); }
+
+// For a change that must not be seen: the kernel queues an event within the
+// call that causes it, so a short wait is enough.
+bool ChangedByNow(PlatformFileWatch* watch)
 {
-    const std::string folder = ::testing::TempDir() + "watched/";
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return PlatformFileChanged(watch);
+}
+
+// A folder of its own for each test, so that runs side by side do not meet.
+class FileWatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = ::testing::TempDir() + "watchXXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+        root = pattern + "/";
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    // A new file written beside path and renamed over it, as most editors save.
+    static void WriteAndRename(const std::string& path, const char* text)
+    {
+        const std::string swap = path + ".swp";
+        Write(swap, text);
+        ASSERT_EQ(std::rename(swap.c_str(), path.c_str()), 0) << path;
+    }
+
+    std::string root;
+};
+
+TEST_F(FileWatch, SeesEverySortOfSave)
+{
+    const std::string folder = root + "watched/";
     mkdir(folder.c_str(), 0777);
     const std::string path = folder + "script.txt";
     Write(path, "first\n");
@@ -44,35 +81,28 @@ TEST(FileWatch, SeesEverySortOfSave)
 
     struct Save {
         const char* how;
-        void (*make)(const std::string& folder, const std::string& path);
+        void (*make)(const std::string& path);
     } const saves[] = {
-        {"in place", [](const std::string&, const std::string& p) { Write(p, "second\n"); }},
-        {"new file renamed over it",
-         [](const std::string& f, const std::string& p) {
-             Write(f + ".script.txt.swp", "third\n");
-             std::rename((f + ".script.txt.swp").c_str(), p.c_str());
-         }},
-        {"deleted", [](const std::string&, const std::string& p) { std::remove(p.c_str()); }},
-        {"made again", [](const std::string&, const std::string& p) { Write(p, "fourth\n"); }},
+        {"in place", [](const std::string& p) { Write(p, "second\n"); }},
+        {"new file renamed over it", [](const std::string& p) { WriteAndRename(p, "third\n"); }},
+        {"deleted", [](const std::string& p) { std::remove(p.c_str()); }},
+        {"made again", [](const std::string& p) { Write(p, "fourth\n"); }},
     };
     for (const Save& save : saves) {
-        save.make(folder, path);
+        save.make(path);
         EXPECT_TRUE(ChangedSoon(watch.get())) << save.how;
         EXPECT_FALSE(PlatformFileChanged(watch.get())) << save.how << ": seen twice";
     }
 
     Write(folder + "other.txt", "not the script\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(PlatformFileChanged(watch.get()));
+    EXPECT_FALSE(ChangedByNow(watch.get()));
 }
 
 // More events than the kernel queues (16384 by default) while nobody reads
 // them: some are lost, and the save among them must not be.
-TEST(FileWatch, AFullQueueCountsAsAChange)
+TEST_F(FileWatch, AFullQueueCountsAsAChange)
 {
-    const std::string folder = ::testing::TempDir() + "flooded/";
-    mkdir(folder.c_str(), 0777);
-    const std::string path = folder + "script.txt";
+    const std::string path = root + "script.txt";
     Write(path, "first\n");
     PlatformFileWatchHandle watch = PlatformWatchFile(path.c_str());
     ASSERT_TRUE(watch);
@@ -84,20 +114,18 @@ TEST(FileWatch, AFullQueueCountsAsAChange)
     }
     // Two files in turn, so that the kernel cannot fold the events into one.
     for (int i = 0; i <= limit / 2 + 8; ++i) {
-        Write(folder + "a.txt", "a");
-        Write(folder + "b.txt", "b");
+        Write(root + "a.txt", "a");
+        Write(root + "b.txt", "b");
     }
     EXPECT_TRUE(PlatformFileChanged(watch.get()));
 }
 
 // Several files in several folders: each save names its own file, once.
-TEST(FileWatch, SeveralFilesSayWhichChanged)
+TEST_F(FileWatch, SeveralFilesSayWhichChanged)
 {
-    const std::string folder = ::testing::TempDir() + "several/";
-    mkdir(folder.c_str(), 0777);
-    mkdir((folder + "png").c_str(), 0777);
-    const std::vector<std::string> paths = {folder + "png/eye.png", folder + "script.txt",
-                                            folder + "png/pupil.png"};
+    mkdir((root + "png").c_str(), 0777);
+    const std::vector<std::string> paths = {root + "png/eye.png", root + "script.txt",
+                                            root + "png/pupil.png"};
     for (const std::string& path : paths)
         Write(path, "first\n");
     PlatformFileWatchHandle watch = PlatformWatchFiles(paths);
@@ -108,7 +136,7 @@ TEST(FileWatch, SeveralFilesSayWhichChanged)
 
     Write(paths[2], "second\n");
     Write(paths[2], "third\n");
-    Write(folder + "png/other.png", "not watched\n");
+    Write(root + "png/other.png", "not watched\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     PlatformChangedFiles(watch.get(), changed);
     EXPECT_EQ(changed, std::vector<int>{2});
@@ -116,9 +144,154 @@ TEST(FileWatch, SeveralFilesSayWhichChanged)
     EXPECT_TRUE(changed.empty());
 }
 
-TEST(FileWatch, AFolderThatIsNotThereCannotBeWatched)
+// The file watched is reached through links; its saves are made to the file
+// the links lead to, which is real/script.txt in every case.
+TEST_F(FileWatch, SeesTheSavesOfALinkedFile)
 {
-    EXPECT_FALSE(PlatformWatchFile("/no/such/folder/script.txt"));
+    struct Link {
+        const char* at;
+        const char* to;
+    };
+    struct Linked {
+        const char* how;
+        std::vector<Link> links;
+    } const cases[] = {
+        {"the file is a link", {{"work/script.txt", "../real/script.txt"}}},
+        {"its folder is a link", {{"work", "real"}}},
+        {"a chain of links",
+         {{"work/script.txt", "../hop/next.txt"}, {"hop/next.txt", "../real/script.txt"}}},
+        {"a folder link, then a file link",
+         {{"work", "hop"}, {"hop/script.txt", "../real/script.txt"}}},
+    };
+    int made = 0;
+    for (const Linked& linked : cases) {
+        const std::string at = root + std::to_string(made++) + "/";
+        std::filesystem::create_directories(at + "real");
+        const std::string target = at + "real/script.txt";
+        Write(target, "first\n");
+        for (const Link& link : linked.links) {
+            std::filesystem::create_directories(std::filesystem::path(at + link.at).parent_path());
+            std::filesystem::create_symlink(link.to, at + link.at);
+        }
+        PlatformFileWatchHandle watch = PlatformWatchFile((at + "work/script.txt").c_str());
+        ASSERT_TRUE(watch) << linked.how;
+        EXPECT_FALSE(PlatformFileChanged(watch.get())) << linked.how;
+
+        Write(target, "second\n");
+        EXPECT_TRUE(ChangedSoon(watch.get())) << linked.how << ", saved in place";
+        WriteAndRename(target, "third\n");
+        EXPECT_TRUE(ChangedSoon(watch.get())) << linked.how << ", saved by a rename";
+        EXPECT_FALSE(ChangedByNow(watch.get())) << linked.how << ": seen twice";
+        Write(at + "real/other.txt", "not the script\n");
+        EXPECT_FALSE(ChangedByNow(watch.get())) << linked.how << ": another file";
+    }
+}
+
+// A link re-pointed to a file in another folder is a change, and from then on
+// the new file's saves are seen and the old one's are not.
+TEST_F(FileWatch, FollowsALinkRepointed)
+{
+    std::filesystem::create_directories(root + "a");
+    std::filesystem::create_directories(root + "b");
+    std::filesystem::create_directories(root + "work");
+    Write(root + "a/script.txt", "a\n");
+    Write(root + "b/script.txt", "b\n");
+    const std::string link = root + "work/script.txt";
+    std::filesystem::create_symlink("../a/script.txt", link);
+    PlatformFileWatchHandle watch = PlatformWatchFile(link.c_str());
+    ASSERT_TRUE(watch);
+
+    struct Repoint {
+        const char* how;
+        const char* from;
+        const char* to;
+        void (*make)(const std::string& link, const char* to);
+    } const repoints[] = {
+        {"removed and made again", "a", "b",
+         [](const std::string& l, const char* to) {
+             std::filesystem::remove(l);
+             std::filesystem::create_symlink(to, l);
+         }},
+        {"a new link renamed over it", "b", "a",
+         [](const std::string& l, const char* to) {
+             std::filesystem::create_symlink(to, l + ".new");
+             std::filesystem::rename(l + ".new", l);
+         }},
+    };
+    for (const Repoint& repoint : repoints) {
+        repoint.make(link, (std::string("../") + repoint.to + "/script.txt").c_str());
+        EXPECT_TRUE(ChangedSoon(watch.get())) << repoint.how;
+        EXPECT_FALSE(ChangedByNow(watch.get())) << repoint.how << ": seen twice";
+        Write(root + repoint.from + "/script.txt", "old target saved\n");
+        EXPECT_FALSE(ChangedByNow(watch.get())) << repoint.how << ": the old target";
+        Write(root + repoint.to + "/script.txt", "new target saved\n");
+        EXPECT_TRUE(ChangedSoon(watch.get())) << repoint.how << ": the new target";
+    }
+}
+
+// A model's folder goes away (or was never there) and comes back with the
+// model: each is a change, and the folder made again is watched as before.
+TEST_F(FileWatch, WaitsForAFolderToComeBack)
+{
+    struct Away {
+        const char* how;
+        bool thereAtStart;
+        void (*takeAway)(const std::string& root);
+    } const cases[] = {
+        {"removed with its file", true,
+         [](const std::string& r) { std::filesystem::remove_all(r + "data/3ds"); }},
+        {"removed with the folder above it", true,
+         [](const std::string& r) { std::filesystem::remove_all(r + "data"); }},
+        {"moved away", true,
+         [](const std::string& r) { std::filesystem::rename(r + "data/3ds", r + "data/old"); }},
+        {"missing at start", false, nullptr},
+    };
+    for (const Away& away : cases) {
+        std::filesystem::remove_all(root + "data");
+        const std::string model = root + "data/3ds/model.3ds";
+        if (away.thereAtStart) {
+            std::filesystem::create_directories(root + "data/3ds");
+            Write(model, "first\n");
+        }
+        PlatformFileWatchHandle watch = PlatformWatchFile(model.c_str());
+        ASSERT_TRUE(watch) << away.how;
+        EXPECT_FALSE(PlatformFileChanged(watch.get())) << away.how;
+        if (away.takeAway) {
+            away.takeAway(root);
+            EXPECT_TRUE(ChangedSoon(watch.get())) << away.how << ": taken away";
+        }
+
+        // One folder at a time, each seen before the next is made.
+        mkdir((root + "data").c_str(), 0777);
+        PlatformFileChanged(watch.get());
+        mkdir((root + "data/3ds").c_str(), 0777);
+        PlatformFileChanged(watch.get());
+        Write(model, "back\n");
+        EXPECT_TRUE(ChangedSoon(watch.get())) << away.how << ": made again";
+        Write(model, "saved\n");
+        EXPECT_TRUE(ChangedSoon(watch.get())) << away.how << ": saved when back";
+        if (std::filesystem::exists(root + "data/old")) {
+            Write(root + "data/old/model.3ds", "the moved copy\n");
+            EXPECT_FALSE(ChangedByNow(watch.get())) << away.how << ": the moved copy";
+        }
+    }
+}
+
+// A file whose folder is not there yet, or never will be, leaves the others
+// watched, and is itself seen once it is made.
+TEST_F(FileWatch, AMissingFolderLeavesTheOthersWatched)
+{
+    const std::vector<std::string> paths = {root + "missing/deep/model.3ds", root + "script.txt",
+                                            "/no/such/folder/script.txt"};
+    Write(paths[1], "first\n");
+    PlatformFileWatchHandle watch = PlatformWatchFiles(paths);
+    ASSERT_TRUE(watch);
+
+    Write(paths[1], "second\n");
+    EXPECT_EQ(ChangedFilesSoon(watch.get()), std::vector<int>{1});
+    std::filesystem::create_directories(root + "missing/deep");
+    Write(paths[0], "made\n");
+    EXPECT_EQ(ChangedFilesSoon(watch.get()), std::vector<int>{0});
     EXPECT_FALSE(PlatformFileChanged(nullptr));
 }
 
