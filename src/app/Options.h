@@ -56,7 +56,7 @@ struct Options {
 };
 
 Options ParseOptions(int argc, char** argv);
-const char* UsageText();
+std::string UsageText(); // --help: the option table as text
 // What the script tools and the capture are asked to do.
 TraceRequest TraceRequestOf(const Options& options);
 CaptureRequest CaptureRequestOf(const Options& options);

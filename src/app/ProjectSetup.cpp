@@ -10,6 +10,12 @@ bool UseProject(Options& options, std::string& error, std::string& note)
         error = choice.error;
         return false;
     }
+    // Saves to the presentation that comes with the program would be lost
+    // with the next install, or land in the source tree.
+    if (choice.bundled && options.edit) {
+        error = "--edit needs a project: there is none here; make one with demo --new DIR";
+        return false;
+    }
     options.projectFolder = choice.folder;
     options.scriptPath = choice.scriptPath;
     if (choice.bundled)

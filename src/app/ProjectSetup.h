@@ -11,6 +11,7 @@
 // current folder, or the one that comes with the program), makes it the
 // folder files are read from (options.projectFolder), and puts its script in
 // options.scriptPath.
-// False, with the reason in error, when there is no project to play; note
-// says, in a line, when the one that comes with the program is used.
+// False, with the reason in error, when there is no project to play (for
+// --edit, the one that comes with the program does not count); note says,
+// in a line, when the one that comes with the program is used.
 bool UseProject(Options& options, std::string& error, std::string& note);

@@ -35,6 +35,9 @@ done
   { cat "$tmp/err"; fail "--timeline-image of ../proj"; }
 "$demo" --trace ../proj --frames 3 >"$tmp/trace" 2>"$tmp/err" && [ "$(wc -l <"$tmp/trace")" = 3 ] ||
   { cat "$tmp/err"; fail "--trace ../proj"; }
+"$demo" --check=../proj >/dev/null 2>"$tmp/err" || { cat "$tmp/err"; fail "--check=../proj"; }
+"$demo" --trace=../proj --frames=3 >"$tmp/trace" 2>"$tmp/err" && [ "$(wc -l <"$tmp/trace")" = 3 ] ||
+  { cat "$tmp/err"; fail "--trace=../proj"; }
 echo "ok: a project played, checked, traced and drawn from another folder"
 
 # From inside a project, as git from inside a repository: that project, its
@@ -99,6 +102,9 @@ done <<'ERRORS'
 "$0" --nonsense|unknown option --nonsense
 "$0" one two|one project at a time: one and two
 "$0" --fps 30|--fps is for --capture
+"$0" --capture= ../proj|--capture needs a video file, such as night.mp4
+"$0" --headless --edit --frames-to d ../proj|--edit plays in a window until you close it: not with --headless
+"$0" --edit|--edit needs a project: there is none here; make one with demo --new DIR
 ERRORS
 echo "ok: option errors"
 "$demo" --version | grep -qE '^demo [0-9]+\.[0-9]+\.[0-9]+$' || fail "--version"

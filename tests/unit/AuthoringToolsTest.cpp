@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -320,6 +323,28 @@ TEST(Options, ValuesAfterAnEqualsSignAndNearestNames)
     EXPECT_EQ(equals.width, 640);
     // A value may itself hold an equals sign: only the first one splits.
     EXPECT_EQ(ParseArgs({"--start==2000"}).start, "=2000");
+    // A tool's script after '=' is the script; a script may still follow a
+    // picture given so.
+    const struct {
+        std::vector<std::string> args;
+        bool Options::*mode;
+        std::string Options::*field;
+        const char* value;
+    } accepted[] = {
+        {{"--check=s.txt"}, &Options::check, &Options::project, "s.txt"},
+        {{"--check=mine", "--strict"}, &Options::strict, &Options::project, "mine"},
+        {{"--trace=s.txt", "--frames=2"}, &Options::trace, &Options::project, "s.txt"},
+        {{"--timeline-image=t.png", "mine"}, nullptr, &Options::project, "mine"},
+        {{"--new=mine"}, nullptr, &Options::newProject, "mine"},
+        {{"--headless", "--frames-to=d"}, &Options::headless, &Options::framesTo, "d"},
+        {{"-h"}, &Options::help, &Options::project, ""},
+    };
+    for (const auto& c : accepted) {
+        const Options options = ParseArgs(c.args);
+        EXPECT_EQ(options.error, "") << c.args[0];
+        EXPECT_TRUE(!c.mode || options.*c.mode) << c.args[0];
+        EXPECT_EQ(options.*c.field, c.value) << c.args[0];
+    }
 
     const struct {
         std::vector<std::string> args;
@@ -329,6 +354,26 @@ TEST(Options, ValuesAfterAnEqualsSignAndNearestNames)
         {{"--windwed"}, "unknown option --windwed; did you mean --windowed?"},
         {{"--frobnicate"}, "unknown option --frobnicate"},
         {{"--windowed=yes"}, "--windowed takes no value"},
+        {{"--captur=x.mp4"}, "unknown option --captur; did you mean --capture?"},
+        // An empty value is no value, never an option quietly left out.
+        {{"--capture="}, "--capture needs a video file, such as night.mp4"},
+        {{"--capture", ""}, "--capture needs a video file, such as night.mp4"},
+        {{"--frames-to=", "--headless"}, "--frames-to needs a folder"},
+        {{"--new="}, "--new needs a folder to make the project in"},
+        {{"--timeline-image="}, "--timeline-image needs a picture file, such as timeline.png"},
+        {{"--start="}, "--start needs a time: =MS or #BAR.BEAT"},
+        {{"--check="},
+         "--check= needs a script or project after '=' (or none: the project played)"},
+        {{"--trace="},
+         "--trace= needs a script or project after '=' (or none: the project played)"},
+        {{"--check=a.txt", "b.txt"}, "one project at a time: a.txt and b.txt"},
+        {{"--help=x"}, "--help takes no value"},
+        {{"--headless", "--edit", "--frames-to", "d"},
+         "--edit plays in a window until you close it: not with --headless"},
+        {{"--headless", "--edit", "--stats"},
+         "--edit plays in a window until you close it: not with --headless"},
+        {{"--new", "mine", "--check"}, "--new makes a project and does nothing else"},
+        {{"--new", "mine", "other"}, "--new makes a project and does nothing else"},
         {{"--fixed-step", "0"}, "--fixed-step needs a number of milliseconds, 1 or more"},
         {{"--fixed-step=0"}, "--fixed-step needs a number of milliseconds, 1 or more"},
         {{"--dt", "16"}, "--dt, --frames and --scenes are for --trace"},
@@ -343,6 +388,64 @@ TEST(Options, ValuesAfterAnEqualsSignAndNearestNames)
     };
     for (const auto& c : refused)
         EXPECT_EQ(ParseArgs(c.args).error, c.error) << c.args[0];
+}
+
+// Authoring writes into the project's script: never into the presentation
+// that comes with the program, which every other run still falls back to.
+TEST(Options, EditNeedsAProjectOfItsOwn)
+{
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    const fs::path outside = fs::path(::testing::TempDir()) / "no-project-here";
+    fs::create_directories(outside);
+    const fs::path project = fs::path(::testing::TempDir()) / "edit-project";
+    fs::create_directories(project / "data");
+    WriteTestFile("edit-project/data/script.txt", "End =100\n");
+    const struct {
+        const fs::path& standing;
+        std::vector<std::string> args;
+        const char* error; // "" for a project to play
+    } cases[] = {
+        {outside,
+         {"--edit"},
+         "--edit needs a project: there is none here; make one with demo --new DIR"},
+        {outside, {"--check"}, ""},
+        {outside, {"--windowed"}, ""},
+        {project, {"--edit"}, ""},
+        {outside, {"--edit", project.string()}, ""},
+    };
+    for (const auto& c : cases) {
+        fs::current_path(c.standing);
+        Options options = ParseArgs(c.args);
+        EXPECT_EQ(options.error, "") << c.args[0];
+        std::string error, note;
+        EXPECT_EQ(UseProject(options, error, note), !*c.error) << c.standing << " " << c.args[0];
+        EXPECT_EQ(error, c.error) << c.standing << " " << c.args[0];
+    }
+    fs::current_path(before);
+}
+
+// The README's option table names every option --help lists.
+TEST(Options, TheReadmeTableHasEveryOption)
+{
+    std::ifstream file("README.md");
+    const std::string readme{std::istreambuf_iterator<char>(file), {}};
+    const size_t begin = readme.find("### Options\n");
+    ASSERT_NE(begin, std::string::npos) << "README.md is read from the repository's root";
+    const std::string table = readme.substr(begin, readme.find("\n### ", begin + 1) - begin);
+    std::istringstream help(UsageText());
+    int listed = 0;
+    for (std::string line; std::getline(help, line);) {
+        const size_t name = line.find_first_not_of(' ');
+        if (name < 2 || name > 4 || line.compare(name, 2, "--") != 0)
+            continue;
+        const std::string option = line.substr(name, line.find(' ', name) - name);
+        ++listed;
+        EXPECT_TRUE(table.find("`" + option + "`") != std::string::npos ||
+                    table.find("`" + option + " ") != std::string::npos)
+            << option << " is not in the README's option table";
+    }
+    EXPECT_GE(listed, 20);
 }
 
 // The help says the defaults the program uses.
