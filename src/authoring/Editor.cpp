@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "display/PlatformClock.h"
+#include "display/PlatformWindow.h"
 #include "gl/GLWindow.h"
 #include "overlay/PlatformOverlay.h"
 #include "script/SceneDescription.h"
@@ -14,12 +15,14 @@
 #include "show/RunContext.h"
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <imgui.h>
+#include <string_view>
 #include <utility>
 
 Editor::Editor(Demo& runDemo, RunContext& context)
-    : demo(runDemo), window(context.window), keyboard(context.keyboard),
+    : demo(runDemo), window(context.window), keyboard(context.keyboard), clock(context.clock),
       history(runDemo.ScriptPath())
 {
 }
@@ -38,10 +41,11 @@ int Editor::Init()
     if (!watch)
         std::fprintf(stderr, "demo: cannot watch %s; press R to read it again\n",
                      demo.ScriptPath());
+    // The text the demo plays is the first reading.
     std::string unused;
-    if (ReadScriptDry(demo.ScriptPath(), demo.Project(), unused, &source)) {
+    if (ReadScriptDry(demo.ScriptPath(), demo.Timeline().Text(), demo.Project(), unused, &source)) {
         ReadTimelineMusic(source, nullptr);
-        history.Read(source.text);
+        source.generation = 1;
     }
     WatchProjectFiles();
     LayOut();
@@ -60,19 +64,46 @@ int Editor::Shutdown()
 
 bool Editor::Reload()
 {
+    std::string text;
+    if (!ReadScriptFile(demo.ScriptPath(), text)) {
+        problems = std::string(demo.ScriptPath()) + ":0: Cannot open the script file\n";
+        Reloaded(false);
+        return false;
+    }
+    return ReadText(text, true);
+}
+
+bool Editor::ReadText(std::string_view text, bool report)
+{
     // A script with problems leaves everything as it is.
     TimelineSource read;
-    const bool ok =
-        ReadScriptDry(demo.ScriptPath(), demo.Project(), problems, &read) && demo.Reload(problems);
-    scriptSound = ok;
+    std::string found;
+    if (!ReadScriptDry(demo.ScriptPath(), text, demo.Project(), found, &read)) {
+        if (!report)
+            return false;
+        problems = std::move(found);
+        Reloaded(false);
+        return false;
+    }
+    problems = std::move(found); // the warnings of a good reading
+    const bool ok = demo.Reload(text, problems);
     if (ok) {
         ReadTimelineMusic(read, &source);
+        read.generation = source.generation + 1;
         source = std::move(read);
         history.Read(source.text);
         slots.Forget();
         strip.Forget();
         WatchProjectFiles(); // the script may name other files now
     }
+    Reloaded(ok);
+    return ok;
+}
+
+void Editor::Reloaded(bool ok)
+{
+    const bool mended = ok && !scriptSound;
+    scriptSound = ok;
     ShowProblems();
     const std::time_t now = std::time(nullptr);
     char clock[16] = "";
@@ -82,88 +113,132 @@ bool Editor::Reload()
     else
         std::snprintf(lastReload, sizeof lastReload, "not reloaded (%s): old script plays", clock);
     std::fputs(problems.c_str(), stderr); // with the warnings of a good reading
-
-    return ok;
+    if (ok)
+        std::fprintf(stderr, "reloaded %s%s\n", demo.ScriptPath(),
+                     mended ? ": it reads well again" : "");
 }
 
 void Editor::ShowProblems()
 {
     problemCount = 0;
     // The first problems for the screen, as FILE:LINE: MESSAGE (the
-    // expanded lines below them stay on stderr).
-    for (size_t from = 0; from < problems.size() && problemCount < MaxProblemLines;) {
-        size_t end = problems.find('\n', from);
-        if (end == std::string::npos)
-            end = problems.size();
-        if (end > from && problems[from] != ' ')
-            std::snprintf(problemLines[problemCount++], sizeof problemLines[0], "%.*s",
-                          static_cast<int>(end - from), problems.c_str() + from);
-        from = end + 1;
-    }
+    // expanded lines below them stay on stderr): the script's, then those of
+    // the files that did not read.
+    const auto show = [this](const std::string& text) {
+        for (size_t from = 0; from < text.size() && problemCount < MaxProblemLines;) {
+            size_t end = text.find('\n', from);
+            if (end == std::string::npos)
+                end = text.size();
+            if (end > from && text[from] != ' ')
+                std::snprintf(problemLines[problemCount++], sizeof problemLines[0], "%.*s",
+                              static_cast<int>(end - from), text.c_str() + from);
+            from = end + 1;
+        }
+    };
+    show(problems);
+    for (const WatchedFile& file : watchedFiles)
+        show(file.problem);
 }
 
 void Editor::WatchProjectFiles()
 {
-    std::vector<std::string> paths;
-    watchedFiles.clear();
-    savedFiles.clear();
-    fileSaves.pending = false;
-    for (const auto& [handle, file] : demo.Host().LoadedImages()) {
-        watchedFiles.push_back({WatchedPicture, handle});
-        paths.push_back(demo.Project().In(file.c_str()));
-    }
-    if (!demo.Host().MusicPath().empty()) {
-        watchedFiles.push_back({WatchedMusic, {}});
-        paths.push_back(demo.Project().In(demo.Host().MusicPath().c_str()));
-    }
+    std::vector<WatchedFile> files;
+    for (const auto& [handle, file] : demo.Host().LoadedImages())
+        files.push_back({WatchedPicture, handle, demo.Project().In(file.c_str()), false, {}});
+    if (!demo.Host().MusicPath().empty())
+        files.push_back(
+            {WatchedMusic, {}, demo.Project().In(demo.Host().MusicPath().c_str()), false, {}});
     for (int scene = 0; scene < SceneCount; ++scene)
         for (const char* file : DescribeScene(scene).files) {
             const std::string path = demo.Project().In(file);
-            watchedFiles.push_back({WatchedFixed, path});
-            paths.push_back(path);
+            files.push_back({WatchedFixed, path, path, false, {}});
         }
+    // What the old list knew of a file still watched stays: a save not yet
+    // settled, and a reading that failed.
+    std::vector<std::string> paths;
+    for (WatchedFile& file : files) {
+        paths.push_back(file.path);
+        for (const WatchedFile& old : watchedFiles)
+            if (old.path == file.path) {
+                file.saved = old.saved;
+                file.problem = old.problem;
+            }
+    }
+    const bool same = projectWatch && paths.size() == watchedFiles.size() &&
+                      std::equal(paths.begin(), paths.end(), watchedFiles.begin(),
+                                 [](const std::string& path, const WatchedFile& file) {
+                                     return path == file.path;
+                                 });
+    watchedFiles = std::move(files);
+    if (same)
+        return; // the same files: the watch goes on, and no save is missed
     projectWatch = PlatformWatchFiles(paths);
     if (!projectWatch && !paths.empty())
         std::fprintf(stderr, "demo: cannot watch the project's folders; restart to see a file "
                              "saved\n");
 }
 
-// Saves settle as the script's do; then what was saved is read again.
-void Editor::ReloadSavedFiles(unsigned ticks)
+void Editor::NoticeSavedFiles(unsigned ticks)
 {
     PlatformChangedFiles(projectWatch.get(), changedFiles);
     for (const int i : changedFiles) {
         fileSaves.Saw(ticks);
-        if (std::find(savedFiles.begin(), savedFiles.end(), i) == savedFiles.end())
-            savedFiles.push_back(i);
+        watchedFiles[static_cast<size_t>(i)].saved = true;
     }
+}
+
+// Saves settle as the script's do; then what was saved is read again. A
+// file that cannot be read keeps what was read of it before, and says why
+// in the readout until it reads well again.
+void Editor::ReloadSavedFiles(unsigned ticks)
+{
     if (!fileSaves.Settled(ticks))
         return;
     fileSaves.pending = false;
-    std::vector<std::string> handles;
     std::string failed;
-    bool fixedFiles = false;
-    for (const int i : savedFiles) {
-        const WatchedFile& file = watchedFiles[static_cast<size_t>(i)];
+    for (WatchedFile& file : watchedFiles) {
+        if (!file.saved)
+            continue;
+        file.saved = false;
+        failed.clear();
         if (file.kind == WatchedPicture)
-            handles.push_back(file.name);
+            demo.ReloadPictures({file.name}, failed);
         else if (file.kind == WatchedMusic)
-            demo.ReloadMusic();
-        else {
+            demo.ReloadMusic(failed);
+        else
             demo.ReloadFixedFile(file.name.c_str(), failed);
-            fixedFiles = true;
-        }
+        if (failed.empty() && !file.problem.empty())
+            std::fprintf(stderr, "%s reads well again\n", file.path.c_str());
+        file.problem = failed;
     }
-    // A program or model that failed is shown as a script's problems are,
-    // until it or the script is read well again.
-    if (fixedFiles) {
-        problems = failed;
-        ShowProblems();
-    }
-    if (!handles.empty())
-        demo.ReloadPictures(handles);
-    savedFiles.clear();
+    ShowProblems();
     slots.Forget();
+}
+
+void Editor::ReadSavedScript(bool report, unsigned lastSave)
+{
+    std::string text;
+    if (!ReadScriptFile(demo.ScriptPath(), text)) {
+        // Between a delete and the new file, or gone: said once it stays so.
+        if (!report) {
+            heldProblems = true;
+            heldSince = lastSave;
+            return;
+        }
+        problems = std::string(demo.ScriptPath()) + ":0: Cannot open the script file\n";
+        Reloaded(false);
+        return;
+    }
+    // This editor's own write was read when it was made; a save that
+    // changed nothing needs no reading.
+    if (scriptSound && text == source.text)
+        return;
+    // A reading that fails before the file has been quiet for a while may be
+    // a save half made: its problems wait for the rest of it.
+    if (!ReadText(text, report) && !report) {
+        heldProblems = true;
+        heldSince = lastSave;
+    }
 }
 
 void Editor::JumpTo(unsigned ms)
@@ -179,6 +254,12 @@ void Editor::MoveBy(double ms)
     JumpTo(static_cast<unsigned>(target < start ? start : target));
 }
 
+void Editor::Request(SlotRequest request)
+{
+    request.generation = source.generation;
+    pendingValue = request;
+}
+
 void Editor::Request(const StripRequest& request)
 {
     if (request.jump) {
@@ -192,42 +273,70 @@ void Editor::Request(const StripRequest& request)
     if (request.edit) {
         pending.edit = true;
         pending.change = request.change;
+        pending.generation = source.generation;
     }
 }
 
-bool Editor::ReadyToEdit(const char* refused)
+bool Editor::ReadyToEdit(const char* refused, unsigned generation)
 {
     // The strip shows the last good reading, whose lines the file may no
     // longer have where they were.
-    if (scriptSound)
+    if (!scriptSound)
+        std::snprintf(lastEdit, sizeof lastEdit, "%s: the script has problems; mend them first",
+                      refused);
+    // Asked on a reading before the one now current: its lines may have moved.
+    else if (generation != source.generation)
+        std::snprintf(lastEdit, sizeof lastEdit,
+                      "%s: the script was read again since it was asked; do it again", refused);
+    else
         return true;
-    std::snprintf(lastEdit, sizeof lastEdit, "%s: the script has problems; mend them first",
-                  refused);
     lastEditFailed = true;
+    std::fprintf(stderr, "demo: %s\n", lastEdit);
     return false;
 }
 
-void Editor::Edit(const StripEdit& change)
+bool Editor::CheckWhole(std::string_view text, std::string& why) const
 {
-    if (!ReadyToEdit("not moved"))
+    std::string found;
+    if (ReadScriptDry(demo.ScriptPath(), text, demo.Project(), found))
+        return true;
+    // Its first problem, without the file's name before it.
+    const size_t end = found.find('\n');
+    why = found.substr(0, end);
+    const size_t name = why.find(": ");
+    if (name != std::string::npos &&
+        why.compare(0, std::strlen(demo.ScriptPath()), demo.ScriptPath()) == 0)
+        why = "the script would not read (" + why.substr(std::strlen(demo.ScriptPath()) + 1) + ")";
+    return false;
+}
+
+void Editor::Edit(const StripEdit& change, unsigned generation)
+{
+    if (!ReadyToEdit("not moved", generation))
         return;
-    Settle(history.Apply([&](std::string_view text) {
-        return change.kind == EditLength ? SetFadeLength(text, change.line, change.ms)
-                                         : MoveEventLine(text, change.line, change.ms);
-    }));
+    Settle(history.Apply(
+        source.text,
+        [&](std::string_view text) {
+            return change.kind == EditLength ? SetFadeLength(text, change.line, change.ms)
+                                             : MoveEventLine(text, change.line, change.ms);
+        },
+        [this](std::string_view text, std::string& why) { return CheckWhole(text, why); }));
 }
 
 void Editor::SetValue(const SlotRequest& request)
 {
-    if (!ReadyToEdit("not set"))
+    if (!ReadyToEdit("not set", request.generation))
         return;
-    // The beat the playhead is in: what is seen now is what changes.
+    // The beat the playhead was in when the field took the value: what was
+    // seen then is what changes.
     const double msPerBeat = demo.Timeline().MsPerBeat();
-    const unsigned ms =
-        static_cast<unsigned>(std::floor(demo.Timeline().Now() / msPerBeat) * msPerBeat);
-    Settle(history.Apply([&](std::string_view text) {
-        return SetSlotValue(text, request.scene, request.slot, ms, request.value);
-    }));
+    const unsigned ms = static_cast<unsigned>(std::floor(request.atMs / msPerBeat) * msPerBeat);
+    Settle(history.Apply(
+        source.text,
+        [&](std::string_view text) {
+            return SetSlotValue(text, request.scene, request.slot, ms, request.value);
+        },
+        [this](std::string_view text, std::string& why) { return CheckWhole(text, why); }));
 }
 
 void Editor::LayOut()
@@ -248,6 +357,7 @@ void Editor::Settle(const ScriptHistory::Result& result)
     // What was written, or what another editor saved, is read at once.
     if (result.written || result.stale) {
         scriptSaves.pending = false;
+        heldProblems = false;
         Reload();
     }
 }
@@ -262,7 +372,7 @@ void Editor::ApplyRequest()
     if (pending.jump)
         JumpTo(pending.jumpMs);
     if (pending.edit)
-        Edit(pending.change);
+        Edit(pending.change, pending.generation);
     pending = StripRequest{};
     if (pendingValue.set)
         SetValue(pendingValue);
@@ -274,9 +384,9 @@ void Editor::Press(int key, bool shift, bool control)
     const Script& script = demo.Timeline();
     if (control) {
         if (key == EditKeyUndo && !shift)
-            Settle(history.Undo());
+            Settle(history.Undo(source.text));
         else if (key == EditKeyRedo || (key == EditKeyUndo && shift))
-            Settle(history.Redo());
+            Settle(history.Redo(source.text));
         return;
     }
     switch (key) {
@@ -333,14 +443,22 @@ int Editor::Frame()
         return FrameStop;
     ApplyRequest();
 
+    // Every save is noticed before any is acted on, so that a reload of the
+    // script, which may watch other files, loses none of the others.
     const unsigned ticks = PlatformTicks();
-    if (PlatformFileChanged(watch.get()))
+    if (PlatformFileChanged(watch.get())) {
         scriptSaves.Saw(ticks);
+        heldProblems = false;
+    }
+    NoticeSavedFiles(ticks);
     if (scriptSaves.Settled(ticks)) {
+        const unsigned lastSave = scriptSaves.last;
         scriptSaves.pending = false;
-        // This editor's own write was read when it was made.
-        if (!scriptSound || !history.HoldsKnown())
-            Reload();
+        ReadSavedScript(ticks - lastSave >= QuietMs, lastSave);
+    }
+    if (heldProblems && ticks - heldSince >= QuietMs) {
+        heldProblems = false;
+        ReadSavedScript(true, heldSince);
     }
     ReloadSavedFiles(ticks);
 
@@ -358,6 +476,13 @@ int Editor::Frame()
     lastFrameTicks = ticks;
     if (elapsed > 0)
         fps = fps == 0.0f ? 1000.0f / elapsed : fps * 0.9f + 100.0f / elapsed;
+    // Paused with nothing to read, a frame changes only when the author does
+    // something: wait for that rather than draw as fast as the machine can.
+    // A run timed by its frames never waits for the wall clock.
+    const bool idle = demo.Paused() && !scriptSaves.pending && !fileSaves.pending && !heldProblems;
+    const unsigned spent = PlatformTicks() - ticks;
+    if (idle && !clock.Deterministic() && spent < IdleFrameMs)
+        PlatformWaitForMessage(IdleFrameMs - spent);
     return result == FrameError ? FrameError : FrameContinue;
 }
 
@@ -421,7 +546,7 @@ float Editor::DrawReadout()
         ImGui::TextColored(blue, "strip: %d bars (wheel zooms)", StripZoomBars[strip.Zoom()]);
     if (lastReload[0]) {
         const ImVec4 good{0.6f, 1.0f, 0.6f, 1.0f}, bad{1.0f, 0.4f, 0.4f, 1.0f};
-        ImGui::TextColored(problems.empty() ? good : bad, "%s", lastReload);
+        ImGui::TextColored(scriptSound ? good : bad, "%s", lastReload);
     }
     ImGui::PushTextWrapPos(room - ImGui::GetStyle().WindowPadding.x);
     if (lastEdit[0])

@@ -27,6 +27,7 @@
 #include <vector>
 
 class Demo;
+class FrameClock;
 class GLWindow;
 class Keyboard;
 struct RunContext;
@@ -55,6 +56,12 @@ public:
     // write a file in several steps), and at most this long after the first.
     static constexpr unsigned SettleMs = 60;
     static constexpr unsigned LatestMs = 200;
+    // A script that does not read is said to once it has stayed so for this
+    // long: a save made in parts is not reported half made.
+    static constexpr unsigned QuietMs = 500;
+    // Paused and left alone, the editor draws a frame at least this often,
+    // and at once when the author does something.
+    static constexpr unsigned IdleFrameMs = 100;
 
     // The run's window and keyboard are context's.
     Editor(Demo& demo, RunContext& context);
@@ -76,13 +83,17 @@ public:
     // What the last edit, undo or redo did, or why it did nothing.
     const char* LastEdit() const { return lastEdit; }
     bool OverlayShown() const { return overlayShown; }
-    // What the strip and the panel are drawn from, and their state.
+    // The current reading of the script, which the strip, the panel, the
+    // history and every request go by (its generation counts the readings).
     const TimelineSource& Source() const { return source; }
     TimelineStrip& Strip() { return strip; }
     const SlotPanelModel& Slots() const { return slots; }
-    // What the mouse asked for in an overlay frame; done by the next Frame.
+    SlotPanelModel& Slots() { return slots; }
+    // What the mouse asked for in an overlay frame; done by the next Frame,
+    // unless the script has been read again since: an edit is made on the
+    // reading it was asked on, or not at all.
     void Request(const StripRequest& request);
-    void Request(const SlotRequest& request) { pendingValue = request; }
+    void Request(SlotRequest request);
     // Draws the overlay now (the window's overlay hook does, each frame).
     void DrawOverlay();
     // Frames are being recorded: the picture stays where a run without the
@@ -94,10 +105,20 @@ public:
 private:
     static void OverlayHook(void* user);
     void ApplyRequest();
+    // Reads text, the script file's bytes, as the current script when it
+    // reads well; report: say its problems when it does not.
+    bool ReadText(std::string_view text, bool report);
+    // Says how a reading went, in the readout and on stderr.
+    void Reloaded(bool ok);
+    // Reads a save of the script; one that does not read is reported only
+    // once the file has been quiet for QuietMs (report), or held till then.
+    void ReadSavedScript(bool report, unsigned lastSave);
     // Writes an edit, an undo or a redo, and reads the script it gave.
-    void Edit(const StripEdit& change);
-    // Whether the script reads well enough to be edited; if not, says so.
-    bool ReadyToEdit(const char* refused);
+    void Edit(const StripEdit& change, unsigned generation);
+    // Whether the script, read as generation, can be edited; if not, says so.
+    bool ReadyToEdit(const char* refused, unsigned generation);
+    // Whether an edit's whole text reads without a problem.
+    bool CheckWhole(std::string_view text, std::string& why) const;
     // Writes a slot's value at the playhead's beat.
     void SetValue(const SlotRequest& request);
     // Lays the overlay out for the window's size, and moves the picture
@@ -111,6 +132,7 @@ private:
     // Watches the files of the pictures, clips and music the script loads,
     // and those the scenes read by fixed paths.
     void WatchProjectFiles();
+    void NoticeSavedFiles(unsigned ticks);
     void ReloadSavedFiles(unsigned ticks);
     // The first lines of problems, for the readout.
     void ShowProblems();
@@ -118,6 +140,7 @@ private:
     Demo& demo;
     GLWindow& window;
     Keyboard& keyboard;
+    FrameClock& clock;
     TimelineSource source;
     TimelineStrip strip;
     SlotPanelModel slots;
@@ -128,17 +151,20 @@ private:
     ScriptHistory history;
     bool scriptSound = true; // the file as last read had no problems
     PlatformFileWatchHandle watch;
-    // The project's files besides the script: what each is, and what names it
-    // (a picture's handle, or a fixed file's path as opened).
+    // The project's files besides the script: what each is, what names it
+    // (a picture's handle, or a fixed file's path as opened), its path, and
+    // whether a save of it waits to settle, and why its last reading failed.
     enum WatchedKind { WatchedPicture, WatchedMusic, WatchedFixed };
     struct WatchedFile {
         WatchedKind kind;
         std::string name;
+        std::string path;
+        bool saved = false;
+        std::string problem;
     };
     PlatformFileWatchHandle projectWatch;
     std::vector<WatchedFile> watchedFiles;
     std::vector<int> changedFiles;
-    std::vector<int> savedFiles; // places in watchedFiles, waiting for their saves to settle
     // Saves seen and not acted on yet: they are acted on once they have
     // settled for SettleMs, or LatestMs after the first.
     struct Settling {
@@ -159,6 +185,10 @@ private:
     };
     Settling scriptSaves;
     Settling fileSaves;
+    // A save of the script that did not read, not yet reported: read again
+    // QuietMs after heldSince (its last change) unless saved again before.
+    bool heldProblems = false;
+    unsigned heldSince = 0;
     bool looping = false;
     unsigned loopStart = 0;
     unsigned loopEnd = 0;

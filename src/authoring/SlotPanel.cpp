@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <imgui.h>
 
 namespace {
@@ -37,8 +38,32 @@ void DrawLines(const TimelineSource& source, int scene, const SceneSlot& slot)
         ImGui::TextColored(Dim, "  no line of the script writes it");
 }
 
-// The picked slot's value, to drag or type; a changed value is asked for
-// when the field lets go of it (a drag writes once, at its end).
+// value in the fewest digits that read back as the same number.
+void ShortestText(double value, char* text, size_t size)
+{
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, size, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value)
+            return;
+    }
+}
+
+// Selects the whole text when asked (a double-click in the field selects
+// all of it, not a word).
+int SelectAllWhenAsked(ImGuiInputTextCallbackData* data)
+{
+    bool* ask = static_cast<bool*>(data->UserData);
+    if (*ask) {
+        data->SelectAll();
+        *ask = false;
+    }
+    return 0;
+}
+
+// The picked slot's value, to drag, or to type after a double-click: Enter
+// asks for it, Escape (or a click elsewhere) puts the field away; what does
+// not read as a value is said under the field. A dragged value is asked for
+// when the drag lets go of it.
 void DrawValueField(SlotPanelModel& model, int scene, const SceneSlot& slot, double now,
                     SlotRequest& request)
 {
@@ -47,33 +72,72 @@ void DrawValueField(SlotPanelModel& model, int scene, const SceneSlot& slot, dou
         value = ShownValue(now);
     ImGui::SetNextItemWidth(SlotPanelWidth * 0.5f);
     bool done = false;
-    if (slot.type == ValueBool) {
+    if (model.Field() == SlotPanelModel::FieldTyping) {
+        int& focusFrames = model.FocusFrames();
+        if (focusFrames == 2)
+            ImGui::SetKeyboardFocusHere();
+        const bool entered = ImGui::InputText("##typed", model.Typed(), SlotPanelModel::TypedSize,
+                                              ImGuiInputTextFlags_EnterReturnsTrue |
+                                                  ImGuiInputTextFlags_AutoSelectAll |
+                                                  ImGuiInputTextFlags_CallbackAlways,
+                                              SelectAllWhenAsked, &model.SelectAllAsked());
+        if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(0))
+            model.SelectAllAsked() = true;
+        if (entered) {
+            done = model.TakeTyped(slot.type);
+            if (done)
+                model.StopEditing();
+        } else if (focusFrames > 0) {
+            --focusFrames;
+        } else if (!ImGui::IsItemActive()) {
+            model.StopEditing(); // Escape, or a click elsewhere
+        }
+    } else if (slot.type == ValueBool) {
         bool on = value != 0.0;
-        done = ImGui::Checkbox("##value", &on);
-        value = on ? 1.0 : 0.0;
-        model.SetEditing(false);
+        if (ImGui::Checkbox("##value", &on)) {
+            model.StartDragging();
+            value = on ? 1.0 : 0.0;
+            done = true;
+            model.StopEditing();
+        }
     } else {
         const float speed = slot.type == ValueLng
                                 ? 0.05f
                                 : static_cast<float>(std::max(0.001, std::fabs(value) * 0.01));
+        // The toolkit's own typing mode is off: a double-click opens ours.
         if (slot.type == ValueLng) {
             int whole = static_cast<int>(std::lround(value));
-            ImGui::DragInt("##value", &whole, speed);
+            ImGui::DragInt("##value", &whole, speed, 0, 0, "%d", ImGuiSliderFlags_NoInput);
             value = whole;
         } else {
             ImGui::DragScalar("##value", ImGuiDataType_Double, &value, speed, nullptr, nullptr,
-                              "%.6g");
+                              "%.6g", ImGuiSliderFlags_NoInput);
         }
-        model.SetEditing(ImGui::IsItemActive());
-        done = ImGui::IsItemDeactivatedAfterEdit();
+        if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(0)) {
+            char text[SlotPanelModel::TypedSize];
+            ShortestText(value, text, sizeof text);
+            model.StartTyping(text);
+        } else if (ImGui::IsItemActive()) {
+            model.StartDragging();
+        } else if (ImGui::IsItemDeactivatedAfterEdit()) {
+            done = true;
+            model.StopEditing();
+        } else if (model.Field() == SlotPanelModel::FieldDragging) {
+            model.StopEditing();
+        }
     }
     ImGui::SameLine();
-    ImGui::TextColored(Dim, "set at this beat");
+    ImGui::TextColored(Dim, model.Field() == SlotPanelModel::FieldTyping
+                                ? "Enter sets it, Escape not"
+                                : "set at this beat");
+    if (model.TypedError()[0])
+        ImGui::TextColored({1.0f, 0.5f, 0.4f, 1.0f}, "%s", model.TypedError());
     if (done) {
         request.set = true;
         request.scene = scene;
         request.slot = {slot.type, slot.index};
         request.value = value;
+        request.atMs = model.EditedAtMs();
     }
 }
 

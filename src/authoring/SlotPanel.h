@@ -2,7 +2,9 @@
 // SlotPanelModel: each running scene with the values of the slots it reads,
 // a value that changed this frame marked; clicking a slot lists the script
 // lines that write it (file and line, time and command), and a field to
-// give it a value at the playhead (dragged, or typed after a double-click).
+// give it a value at the playhead (dragged, or typed after a double-click:
+// Enter gives it, Escape puts the field away, and while it is typed into the
+// keys are the field's alone).
 // Does not: read the blocks (the model does), write the script (what the
 // author asks for is handed back), or allocate while drawing.
 #pragma once
@@ -19,6 +21,8 @@ struct SlotRequest {
     int scene = 0;
     TimelineSlot slot;
     double value = 0.0;
+    unsigned atMs = 0;       // the playhead when the field took the value
+    unsigned generation = 0; // the script's reading it was asked on
 };
 
 // The panel's width, beside the window's right edge (8 pixels off it).

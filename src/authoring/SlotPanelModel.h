@@ -35,19 +35,52 @@ public:
     void Pick(int scene, int slot);
     int PickedScene() const { return pickedScene; }
     int PickedSlot() const { return pickedSlot; }
-    // The picked slot's value while the author drags or types it.
+    // Where the playhead stood at the last update.
+    unsigned NowMs() const { return nowMs; }
+
+    // The picked slot's value field: left alone, dragged, or typed into.
+    // The value goes to the playhead as it stood when the field took it.
+    enum FieldMode { FieldIdle, FieldDragging, FieldTyping };
+    FieldMode Field() const { return field; }
     double& EditedValue() { return edited; }
-    bool Editing() const { return editing; }
-    void SetEditing(bool on) { editing = on; }
+    unsigned EditedAtMs() const { return editedAtMs; }
+    void StartDragging();
+    void StartTyping(const char* text);
+    void StopEditing();
+    bool Editing() const { return field != FieldIdle; }
+    // What is typed, as the text field edits it in place.
+    char* Typed() { return typed; }
+    static constexpr int TypedSize = 64;
+    // Frames the text field is given to take the keyboard (it is focused on
+    // the first, and takes it on the next), and whether its whole text is to
+    // be selected.
+    int& FocusFrames() { return focusFrames; }
+    bool& SelectAllAsked() { return selectAll; }
+    // Why the typed text was not taken; empty when it was or nothing was tried.
+    const char* TypedError() const { return typedError; }
+    // Reads what was typed as a value of type into EditedValue; false, with
+    // TypedError saying why, when it is no value of that type.
+    bool TakeTyped(ValueType type);
 
 private:
     SceneReading scenes[SceneCount];
     bool fresh = true;
     int pickedScene = -1;
     int pickedSlot = 0;
+    unsigned nowMs = 0;
+    FieldMode field = FieldIdle;
     double edited = 0.0;
-    bool editing = false;
+    unsigned editedAtMs = 0;
+    char typed[TypedSize] = "";
+    int focusFrames = 0;
+    bool selectAll = false;
+    char typedError[TypedSize + 48] = "";
 };
+
+// text as the value an author means by it: a number for a dbl, a whole
+// number for a lng (0 or 1 for a bool), nothing else around it but spaces;
+// false when it is not one.
+bool ReadTypedValue(ValueType type, const char* text, double& value);
 
 // A slot's value in a block, as a number.
 double SlotValue(const EffectParams& block, const SceneSlot& slot);

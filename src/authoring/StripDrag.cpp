@@ -51,13 +51,6 @@ StripPick PickSwitch(const StripScale& scale, const TimelineSource& source, floa
     return nearest.pick;
 }
 
-unsigned SnapMs(double ms, double msPerBeat, bool toFrame)
-{
-    const double step = toFrame ? FrameMs : (msPerBeat > 0.0 ? msPerBeat : 1.0);
-    const double snapped = std::round(std::max(0.0, ms) / step) * step;
-    return static_cast<unsigned>(std::min(std::lround(snapped), 4294967294L));
-}
-
 int PickLine(const TimelineSource& source, StripPick pick)
 {
     if (pick.grab == GrabSwitch)
@@ -72,6 +65,13 @@ unsigned PickStart(const TimelineSource& source, StripPick pick)
     return source.lines[static_cast<size_t>(pick.index)].ms;
 }
 
+unsigned MoveSnapped(unsigned ms, double movedMs, double msPerBeat, bool toFrame)
+{
+    const double step = toFrame ? FrameMs : (msPerBeat > 0.0 ? msPerBeat : 1.0);
+    const double moved = ms + std::round(movedMs / step) * step;
+    return static_cast<unsigned>(std::clamp(std::lround(moved), 0L, 4294967294L));
+}
+
 StripEdit DragEdit(const StripScale& scale, const TimelineSource& source, StripPick pick,
                    float fromX, float toX, bool toFrame)
 {
@@ -81,13 +81,13 @@ StripEdit DragEdit(const StripScale& scale, const TimelineSource& source, StripP
     const double msPerBeat = source.timeline.msPerBeat;
     if (pick.grab == GrabFadeEnd) {
         const SlotLine& fade = source.lines[static_cast<size_t>(pick.index)];
-        const double step = toFrame ? 1000.0 / 60.0 : msPerBeat;
-        const unsigned end = SnapMs(fade.endMs + moved, msPerBeat, toFrame);
+        const double step = toFrame ? FrameMs : msPerBeat;
+        const unsigned end = MoveSnapped(fade.endMs, moved, msPerBeat, toFrame);
         edit.kind = EditLength;
         edit.ms = end > fade.ms ? end - fade.ms : 0;
         edit.ms = std::max(edit.ms, static_cast<unsigned>(std::lround(step)));
         return edit;
     }
-    edit.ms = SnapMs(PickStart(source, pick) + moved, msPerBeat, toFrame);
+    edit.ms = MoveSnapped(PickStart(source, pick), moved, msPerBeat, toFrame);
     return edit;
 }

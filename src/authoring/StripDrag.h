@@ -1,7 +1,7 @@
 // What a drag on the strip's lanes means: the event under the pointer (a
 // Set, Fade or Trig of the lane's scene, a fade's end, or a pattern switch
-// on the sync row), and where the drag takes it, snapped to the nearest beat
-// (or, with Shift, to the nearest frame) as an author counts.
+// on the sync row), and where the drag takes it: moved by whole beats (or,
+// with Shift, whole frames), so that what lies off the beat keeps its offset.
 // Does not: draw, read the mouse or write the script (the editor does,
 // through ScriptEdit).
 #pragma once
@@ -28,8 +28,9 @@ StripPick PickLaneEvent(const StripScale& scale, const TimelineSource& source, i
 // The pattern switch nearest x, likewise.
 StripPick PickSwitch(const StripScale& scale, const TimelineSource& source, float x);
 
-// ms at the nearest beat, or the nearest frame of sixty a second.
-unsigned SnapMs(double ms, double msPerBeat, bool toFrame);
+// ms moved by movedMs snapped to whole beats, or frames: what lies off the
+// grid keeps its offset from it (never before 0).
+unsigned MoveSnapped(unsigned ms, double movedMs, double msPerBeat, bool toFrame);
 
 enum StripEditKind { EditMove, EditLength };
 
@@ -40,8 +41,8 @@ struct StripEdit {
     unsigned ms = 0;
 };
 
-// Where a drag from fromX to toX takes what was picked (snapped; never
-// before 0, and a fade at least one step long).
+// Where a drag from fromX to toX takes what was picked (moved by whole
+// steps; never before 0, and a fade at least one step long).
 StripEdit DragEdit(const StripScale& scale, const TimelineSource& source, StripPick pick,
                    float fromX, float toX, bool toFrame);
 

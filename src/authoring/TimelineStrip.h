@@ -25,6 +25,7 @@ struct StripRequest {
     StripLoop loop;
     bool edit = false; // an event dragged: its line rewritten
     StripEdit change;
+    unsigned generation = 0; // the script's reading the edit was asked on
 };
 
 // Where the playhead and the loop stand.

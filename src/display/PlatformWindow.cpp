@@ -214,12 +214,20 @@ bool PlatformTakeMessage(Message& message)
         return false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (eventTap)
-            eventTap(event);
+        if (eventTap && eventTap(event))
+            continue;
         if (MessageFromEvent(event, message))
             return true;
     }
     return false;
+}
+
+void PlatformWaitForMessage(unsigned ms)
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+    else
+        SDL_Delay(ms);
 }
 
 void PlatformPostQuit()

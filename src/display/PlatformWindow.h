@@ -57,10 +57,14 @@ void PlatformSetTitle(PlatformWindowHandle window, const char* text);
 
 // Takes the next message without waiting; false when the queue is empty.
 bool PlatformTakeMessage(Message& message);
+// Waits until a window event is queued or ms have passed, taking none.
+void PlatformWaitForMessage(unsigned ms);
 // A function shown every window event before it becomes a message (the
 // authoring overlay's toolkit installs one while it runs); null for none.
+// It returns true for an event that is its own alone (a key typed into one
+// of its fields), which then becomes no message.
 union SDL_Event;
-using PlatformEventTap = void (*)(const SDL_Event& event);
+using PlatformEventTap = bool (*)(const SDL_Event& event);
 void PlatformSetEventTap(PlatformEventTap tap);
 void PlatformPostQuit();
 

@@ -63,6 +63,8 @@ int MoleculeEffect::Init()
 
 int MoleculeEffect::LookUpPictures()
 {
+    // The model's own textures may have been given anew under their names too.
+    model.LookUpTextures();
     return LookUpSceneHandles(textures, SceneMolecule, pictures);
 }
 

@@ -21,6 +21,27 @@ AviTexture::~AviTexture()
 
 bool AviTexture::Load(const char* given)
 {
+    std::string why;
+    const VideoOpenResult result = Open(given, why);
+    if (result != VideoOpened) {
+        showError(OpenFailureText(result));
+        // The box names no file: the line on stderr says which and why.
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), why.c_str());
+        return false;
+    }
+    if (!why.empty()) // it opened, but shows nothing, and no box says so
+        std::fprintf(stderr, "%s: %s\n", file.c_str(), why.c_str());
+    return true;
+}
+
+bool AviTexture::LoadQuietly(const char* given, std::string& why)
+{
+    // A clip that opens but shows nothing is no better than the one it would replace.
+    return Open(given, why) == VideoOpened && why.empty();
+}
+
+VideoOpenResult AviTexture::Open(const char* given, std::string& why)
+{
     Release();
     file = given;
     shortTold = false;
@@ -28,11 +49,10 @@ bool AviTexture::Load(const char* given)
     VideoInfo info;
     const VideoOpenResult result = PlatformOpenVideo(path, Side, video, info);
     if (result != VideoOpened) {
-        showError(OpenFailureText(result));
-        // The box names no file: the line on stderr says which and why.
-        std::fprintf(stderr, "%s: %s\n", path, info.error.c_str());
-        return false;
+        why = info.error.empty() ? OpenFailureText(result) : info.error;
+        return result;
     }
+    why.clear();
     width = info.width;
     height = info.height;
     frameCount = info.frameCount;
@@ -41,15 +61,17 @@ bool AviTexture::Load(const char* given)
     ahead.Start(video.get(), Side, VideoRgba); // starts black
     lastFrame = -1;
     // A clip that states no frame count is never stepped; if not even its
-    // first frame decodes, it shows nothing at all, and no box says so.
+    // first frame decodes, it shows nothing at all.
     if (frameCount == 0) {
         if (ahead.Decode(0))
             lastFrame = 0; // uploaded below: the first Bind has nothing to decode
         else
-            std::fprintf(stderr, "%s: no frame to show (the clip is empty)\n", path);
+            why = "no frame to show (the clip is empty)";
     }
-    GLuint name = 0;
-    glGenTextures(1, &name);
+    // Opened again, it keeps its GL name.
+    GLuint name = id;
+    if (name == 0)
+        glGenTextures(1, &name);
     id = name;
     glBindTexture(GL_TEXTURE_2D, id);
     const GLint sampling = filter == PictureFilterNearest ? GL_NEAREST : GL_LINEAR;
@@ -61,7 +83,7 @@ bool AviTexture::Load(const char* given)
                  ahead.Picture());
     position = 0.0f;
     playMode = ClipPlayForwards;
-    return true;
+    return VideoOpened;
 }
 
 bool AviTexture::Release()

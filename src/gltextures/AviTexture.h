@@ -27,12 +27,14 @@ public:
         return VideoOpenFailureText(result);
     }
 
-    // Failures to open a clip are shown through showError.
+    // Failures to open a clip are shown through showError (Load; LoadQuietly
+    // shows none).
     explicit AviTexture(ErrorBox showError, PictureFilter filter = PictureFilterSmooth);
     // Closes the clip and gives its GL texture back (GL context current).
     virtual ~AviTexture();
 
     bool Load(const char* path) override;
+    bool LoadQuietly(const char* path, std::string& why) override;
     bool Release() override;
     void Bind() override;
     void Rewind() override;
@@ -43,6 +45,9 @@ public:
     int FrameAfter(int frame) const;
 
 private:
+    // Load without a word: why says what failed, or, for a clip that opened,
+    // why it shows nothing (else it is empty).
+    VideoOpenResult Open(const char* path, std::string& why);
     void Upload();
 
     ErrorBox showError;

@@ -15,14 +15,25 @@ PngTexture::~PngTexture()
 
 bool PngTexture::Load(const char* path)
 {
+    std::string why;
+    if (!LoadQuietly(path, why))
+        // It draws untextured, with no box: this line says which file and why.
+        std::fprintf(stderr, "%s: %s\n", path, why.c_str());
+    return true;
+}
+
+bool PngTexture::LoadQuietly(const char* path, std::string& why)
+{
     PngImage image;
     if (!PlatformReadPng(path, image)) {
-        // It draws untextured, with no box: this line says which file and why.
-        std::fprintf(stderr, "%s: %s\n", path, image.error.c_str());
-        return true;
+        why = image.error;
+        return false;
     }
-    GLuint name = 0;
-    glGenTextures(1, &name);
+    why.clear();
+    // Loaded again, it keeps its GL name.
+    GLuint name = id;
+    if (name == 0)
+        glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

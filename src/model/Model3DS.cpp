@@ -134,8 +134,18 @@ void Model3DS::CreateColorTextures()
         const std::string name = std::to_string(i) + "_3DS";
         material.texture = textures->CreateColorTexture(name.c_str(), material.color[0],
                                                         material.color[1], material.color[2]);
+        std::snprintf(material.textureName, sizeof material.textureName, "%s", name.c_str());
         material.hasTexture = true;
     }
+}
+
+void Model3DS::LookUpTextures()
+{
+    if (!textures)
+        return;
+    for (Material3DS& material : materials)
+        if (material.textureName[0])
+            material.texture = textures->Get(material.textureName);
 }
 
 std::string Model3DS::PartialReadText() const

@@ -54,6 +54,7 @@ struct Object3DS {
 struct Material3DS {
     char name[80] = {};
     Texture* texture = nullptr; // borrowed from the registry
+    char textureName[80] = {};  // what the registry knows it by
     bool hasTexture = false;    // set also when a map's extension named no texture kind
     unsigned char color[3] = {};
 };
@@ -64,6 +65,10 @@ public:
     ~Model3DS() = default;
     Model3DS(const Model3DS&) = delete;
     Model3DS& operator=(const Model3DS&) = delete;
+
+    // Each material's texture looked up again by its name: a texture the
+    // registry was given anew under that name replaces the one held.
+    void LookUpTextures();
 
     // A file that cannot be opened leaves the model empty. Load once per model,
     // or Clear first.

@@ -2,6 +2,8 @@
 // is never below them, so no sum can wrap whatever a length or count says.
 #include "model/Model3DSReader.h"
 
+#include <cstdio>
+
 #include "model/Model3DS.h"
 #include "textures/TextureManager.h"
 
@@ -215,6 +217,7 @@ void Model3DSReader::ReadMap(Material3DS& material, const Chunk& chunk)
         const std::string path = model.directory + file;
         model.textures->LoadTexture(file, path.c_str());
         material.texture = model.textures->Get(file);
+        std::snprintf(material.textureName, sizeof material.textureName, "%s", file);
         material.hasTexture = true;
     });
 }

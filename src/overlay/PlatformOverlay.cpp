@@ -14,8 +14,126 @@ namespace {
 
 bool started = false;
 
-// Every window event, while the toolkit runs.
-void FeedEvent(const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); }
+// The mouse's buttons, the keys and the text typed, as the window system
+// reported them, handed to the toolkit in order but at most one change of a
+// button or key a frame: its back end sees only whether each is down at each
+// frame, so at a few frames a second a key tapped within one frame (Enter,
+// Backspace) would go unseen, two clicks would be one, and a double-click
+// would never be.
+constexpr int InputQueueSize = 64;
+SDL_Event inputQueue[InputQueueSize];
+int inputQueueCount = 0;
+bool buttonsDown[3] = {};
+
+int ToolkitButton(Uint8 button)
+{
+    return button == SDL_BUTTON_LEFT     ? 0
+           : button == SDL_BUTTON_RIGHT  ? 1
+           : button == SDL_BUTTON_MIDDLE ? 2
+                                         : -1;
+}
+
+bool Queued(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return ToolkitButton(event.button.button) >= 0;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key with the modifiers it was pressed with, not those held now.
+void FeedKey(const SDL_Event& event)
+{
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    ImGuiIO& io = ImGui::GetIO();
+    const Uint16 mod = event.key.keysym.mod;
+    io.KeyShift = (mod & KMOD_SHIFT) != 0;
+    io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+    io.KeyAlt = (mod & KMOD_ALT) != 0;
+}
+
+// Every window event, while the toolkit runs. A key pressed or text typed
+// while one of its fields has the keyboard is the field's alone; a key's
+// release always goes on, so that no key stays held for the program.
+bool FeedEvent(const SDL_Event& event)
+{
+    if (Queued(event)) {
+        if (inputQueueCount == InputQueueSize) {
+            // Far behind: the oldest goes over now, as it would have at once.
+            const SDL_Event& oldest = inputQueue[0];
+            if (oldest.type == SDL_MOUSEBUTTONDOWN || oldest.type == SDL_MOUSEBUTTONUP)
+                buttonsDown[ToolkitButton(oldest.button.button)] =
+                    oldest.type == SDL_MOUSEBUTTONDOWN;
+            else if (oldest.type == SDL_TEXTINPUT)
+                ImGui_ImplSDL2_ProcessEvent(&oldest);
+            else
+                FeedKey(oldest);
+            for (int i = 1; i < inputQueueCount; ++i)
+                inputQueue[i - 1] = inputQueue[i];
+            --inputQueueCount;
+        }
+        inputQueue[inputQueueCount++] = event;
+    } else {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+    }
+    const bool typed = event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT;
+    return typed && ImGui::GetIO().WantTextInput;
+}
+
+// Hands the queued input to the toolkit up to the second change of one
+// button or key; returns whether a press was a double-click's second, as the
+// system counts clicks (whatever time the frames between them took).
+bool TakeQueuedInput(ImGuiIO& io)
+{
+    bool doubleClick = false;
+    int changedKeys[8];
+    int changedKeyCount = 0;
+    bool changedButtons[3] = {};
+    int taken = 0;
+    for (; taken < inputQueueCount; ++taken) {
+        const SDL_Event& event = inputQueue[taken];
+        if (event.type == SDL_TEXTINPUT) {
+            ImGui_ImplSDL2_ProcessEvent(&event);
+            continue;
+        }
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+            const int key = event.key.keysym.scancode;
+            const bool down = event.type == SDL_KEYDOWN;
+            if (key < 0 || key >= IM_ARRAYSIZE(io.KeysDown) || io.KeysDown[key] == down)
+                continue; // a repeat, or nothing the toolkit knows
+            bool again = changedKeyCount == IM_ARRAYSIZE(changedKeys);
+            for (int i = 0; i < changedKeyCount; ++i)
+                again = again || changedKeys[i] == key;
+            if (again)
+                break;
+            changedKeys[changedKeyCount++] = key;
+            FeedKey(event);
+            continue;
+        }
+        const int button = ToolkitButton(event.button.button);
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (buttonsDown[button] == down)
+            continue;
+        if (changedButtons[button])
+            break;
+        changedButtons[button] = true;
+        buttonsDown[button] = down;
+        doubleClick = doubleClick || (down && button == 0 && event.button.clicks >= 2);
+    }
+    for (int i = taken; i < inputQueueCount; ++i)
+        inputQueue[i - taken] = inputQueue[i];
+    inputQueueCount -= taken;
+    for (int i = 0; i < 3; ++i)
+        io.MouseDown[i] = buttonsDown[i];
+    return doubleClick;
+}
 
 // What the toolkit's GL 2 back end does not put back: the program, the
 // texture unit and the buffers it would draw from. The attribute stacks
@@ -160,6 +278,9 @@ bool PlatformOverlayStart()
         return false;
     }
     started = true;
+    inputQueueCount = 0;
+    for (bool& down : buttonsDown)
+        down = false;
     PlatformSetEventTap(FeedEvent);
     return true;
 }
@@ -185,7 +306,13 @@ void PlatformOverlayBegin()
     ImGui_ImplOpenGL2_NewFrame();
     saved.Restore();
     ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    const bool doubleClick = TakeQueuedInput(io);
     ImGui::NewFrame();
+    // The system's own count of clicks decides, whatever time the frames
+    // between them took.
+    if (doubleClick && io.MouseClicked[0])
+        io.MouseDoubleClicked[0] = true;
 }
 
 void PlatformOverlayEnd()

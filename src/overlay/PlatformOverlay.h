@@ -14,7 +14,10 @@
 //   PlatformWriteOverlayImage replace all of its pixels, leaving the GL
 //                          state as it found it
 // While started, every window event also goes to the toolkit (mouse, wheel,
-// keys); keys still reach the program's own keyboard as before.
+// keys, text), buttons and keys at most one change of each a frame, so that
+// none is lost at a low frame rate; keys reach the program's own keyboard as
+// well, except those typed while one of the toolkit's text fields has the
+// keyboard, which are the field's alone.
 // Does not: decide what is drawn (the authoring room does), save a settings
 // file, or draw into what the present hook records (call it after).
 #pragma once

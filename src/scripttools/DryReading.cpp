@@ -8,25 +8,55 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
+
+bool ReadScriptFile(const char* path, std::string& text)
+{
+    struct stat info {};
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    text.clear();
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
 
 bool ReadScriptDry(const char* path, const ProjectFolder& project, std::string& problems,
                    TimelineSource* source)
 {
+    std::string text;
+    if (!ReadScriptFile(path, text)) {
+        problems = std::string(path) + ":0: Cannot open the script file\n";
+        return false;
+    }
+    return ReadScriptDry(path, text, project, problems, source);
+}
+
+bool ReadScriptDry(const char* path, std::string_view text, const ProjectFolder& project,
+                   std::string& problems, TimelineSource* source)
+{
     problems.clear();
-    char* text = nullptr;
+    char* printed = nullptr;
     size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
+    std::FILE* out = open_memstream(&printed, &size);
     auto candidate = std::make_unique<Script>();
     bool ok = false;
     if (out) {
         CheckingHost checker(path, *candidate, out, DiskFileProbe(), project);
         candidate->ReportWarnings(true);
         candidate->SetHost(&checker);
-        ok = candidate->Load(path, nullptr) && checker.Problems() == 0;
+        ok = candidate->LoadText(text, nullptr) && checker.Problems() == 0;
         if (ok)
             candidate->WarnOfUnreachedEvents();
         if (!ok && checker.Problems() == 0)
-            std::fprintf(out, "%s:0: Cannot open the script file\n", path);
+            std::fprintf(out, "%s:0: The script did not load\n", path);
         if (ok && source) {
             source->scriptPath = path;
             source->musicPath = checker.MusicPath();
@@ -37,9 +67,9 @@ bool ReadScriptDry(const char* path, const ProjectFolder& project, std::string& 
         }
         std::fclose(out);
     }
-    if (text) {
-        problems = text;
-        std::free(text);
+    if (printed) {
+        problems = printed;
+        std::free(printed);
     }
     return ok;
 }

@@ -7,6 +7,7 @@
 #include "platform/PlatformProject.h"
 
 #include <string>
+#include <string_view>
 
 struct TimelineSource;
 
@@ -16,3 +17,10 @@ struct TimelineSource;
 // timeline and slot lines (not its music: ReadTimelineMusic does that).
 bool ReadScriptDry(const char* path, const ProjectFolder& project, std::string& problems,
                    TimelineSource* source = nullptr);
+// The same of text, the script's bytes as read from path (which names it in
+// the problems).
+bool ReadScriptDry(const char* path, std::string_view text, const ProjectFolder& project,
+                   std::string& problems, TimelineSource* source = nullptr);
+
+// The whole file's bytes; false when it cannot be read (a folder, missing).
+bool ReadScriptFile(const char* path, std::string& text);

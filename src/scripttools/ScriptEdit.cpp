@@ -296,17 +296,33 @@ ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, uns
     } else if (!script->Text().empty()) {
         NextLineStart(all, script->Line(script->LineCount() - 1), ending);
     }
-    std::string added = WriteTime(notation, ms, script->TempoAt(number)) + " Set scene." +
-                        std::to_string(scene) + "." + TimelineSlotName(slot) + " " + written;
-    ScriptEdit edit;
-    edit.line = number;
-    edit.text.reserve(all.size() + added.size() + 4);
-    edit.text.append(all.substr(0, at));
-    // A last line without its end gets one before the new line.
-    if (at == all.size() && at > 0 && all.back() != '\n')
-        edit.text.append(ending);
-    edit.text.append(added).append(ending).append(all.substr(at));
-    edit.is = std::move(added);
-    edit.done = true;
-    return noted(Verified(std::move(edit), sets));
+    const auto withSlot = [&](const std::string& identifier) {
+        std::string added =
+            WriteTime(notation, ms, script->TempoAt(number)) + " Set " + identifier + " " + written;
+        ScriptEdit edit;
+        edit.line = number;
+        edit.text.reserve(all.size() + added.size() + 4);
+        edit.text.append(all.substr(0, at));
+        // A last line without its end gets one before the new line.
+        if (at == all.size() && at > 0 && all.back() != '\n')
+            edit.text.append(ending);
+        edit.text.append(added).append(ending).append(all.substr(at));
+        edit.is = std::move(added);
+        edit.done = true;
+        return Verified(std::move(edit), sets);
+    };
+    // In the author's words: a name the script defines for the slot, or else
+    // for its scene, when the line reads as that slot with it.
+    const std::string sceneName = "scene." + std::to_string(scene);
+    const std::string slotName = TimelineSlotName(slot);
+    const std::string identifier = sceneName + "." + slotName;
+    for (const bool whole : {true, false})
+        for (const auto& [name, value] : script->Defines()) {
+            if (value != (whole ? identifier : sceneName))
+                continue;
+            ScriptEdit named = withSlot(whole ? name : name + "." + slotName);
+            if (named.done)
+                return noted(std::move(named));
+        }
+    return noted(withSlot(identifier));
 }

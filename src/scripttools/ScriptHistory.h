@@ -1,9 +1,12 @@
-// The script file as the authoring mode changes it: an edit is written only
-// over the text the editor last read, so a save from another editor always
-// wins (it is read again, never overwritten with a stale copy), and each
-// edit can be undone and redone byte for byte. A file is replaced whole, by
-// a new file renamed over it, so a failed write leaves the old one.
-// Does not: make the edits (ScriptEdit does) or read the script as a script.
+// The script file as the authoring mode changes it: an edit is made on the
+// text the editor last read and written only while the file still holds that
+// text, so a save from another editor always wins (it is read again, never
+// overwritten); an edit whose whole script would not read is refused; and
+// each edit can be undone and redone byte for byte. The file is replaced as
+// git replaces its own (PlatformReplaceFile), so a failed write leaves it.
+// Does not: make the edits (ScriptEdit does), read the script as a script
+// (the caller's check does), or keep a copy of the text read (the caller's
+// current reading is handed to each step).
 #pragma once
 
 #include "scripttools/ScriptEdit.h"
@@ -20,10 +23,10 @@ public:
 
     explicit ScriptHistory(std::string scriptPath) : path(std::move(scriptPath)) {}
 
-    // The file as the editor last read it. A text other than the one last
-    // written came from elsewhere: what was done before it cannot be undone.
+    // The script as read again. The text this history wrote last keeps it;
+    // any other came from elsewhere, and what was done before it cannot be
+    // undone.
     void Read(std::string_view text);
-    const std::string& Known() const { return known; }
 
     struct Result {
         bool written = false;
@@ -31,13 +34,14 @@ public:
         int line = 0;        // the line the edit touched
         std::string message; // what was done, or why nothing was
     };
-    // Whether the file still holds the text last read or written (a save
-    // of this editor's own, seen by a watch, needs no reading).
-    bool HoldsKnown();
-    // Makes the edit on the file as it stands, and writes it.
-    Result Apply(const std::function<ScriptEdit(std::string_view)>& edit);
-    Result Undo();
-    Result Redo();
+    // Whether an edit's whole text reads well; if not, why, for the author.
+    using Check = std::function<bool(std::string_view text, std::string& why)>;
+    // Makes the edit on known (the script as last read) and writes it, when
+    // check passes it and the file still holds known.
+    Result Apply(std::string_view known, const std::function<ScriptEdit(std::string_view)>& edit,
+                 const Check& check = {});
+    Result Undo(std::string_view known);
+    Result Redo(std::string_view known);
     bool CanUndo() const { return !done.empty(); }
     bool CanRedo() const { return !undone.empty(); }
 
@@ -46,13 +50,14 @@ private:
         std::string before, after;
         int line = 0;
     };
-    // The file, when it still holds what the editor knows; else the reason.
-    bool Current(std::string& text, Result& result);
-    bool Write(const std::string& text, std::string& why);
-    Result Swap(std::vector<Step>& from, std::vector<Step>& to, bool undo);
+    // Writes text over known; false with the reason (and stale when the file
+    // no longer holds known).
+    bool Write(std::string_view known, std::string_view text, Result& result);
+    Result Swap(std::string_view known, std::vector<Step>& from, std::vector<Step>& to, bool undo);
 
     std::string path;
-    std::string known;
-    bool knownRead = false;
     std::vector<Step> done, undone;
+    // What was written last: an edit or a redo (done's last after), an undo
+    // (undone's last before), or nothing yet.
+    enum LastWrite { WroteNothing, WroteForward, WroteBack } last = WroteNothing;
 };

@@ -53,6 +53,7 @@ struct TimelineSource {
     std::vector<SlotLine> lines;      // in the script's order
     std::vector<SwitchLine> switches; // in the script's order
     std::string text;                 // the file's bytes as read
+    unsigned generation = 0;          // which reading of the file this is, from 1
 };
 
 // The script's Sets, Fades and Trigs with their lines, as loaded.

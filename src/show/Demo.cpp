@@ -190,20 +190,20 @@ void Demo::SeekTo(unsigned ms)
     lastTime = clock.TimeMs();
 }
 
-bool Demo::Reload(std::string& problems)
+bool Demo::Reload(std::string_view text, std::string& problems)
 {
     const unsigned at = script.Now();
     script.Clear();
     host.KeepLoaded(true);
-    const bool loaded = script.Load(scriptPath, &textures);
+    const bool loaded = script.LoadText(text, &textures);
     host.ShowPendingError();
     host.KeepLoaded(false);
     if (!loaded)
-        problems += std::string(scriptPath) + ":0: The script changed while it was read again\n";
+        problems += std::string(scriptPath) + ":0: The script did not load as it was checked\n";
+    problems += host.TakeProblems();
     // A handle may name a new file now. None can be missing: every one was
     // found at start, and the registry forgets no name.
-    for (int i = 0; i < effectCount; ++i)
-        effects[i]->LookUpPictures();
+    LookUpAgain();
     hasEndBound = false;
     if (!endText.empty()) {
         endBound = script.ParseTime(endText);
@@ -213,38 +213,59 @@ bool Demo::Reload(std::string& problems)
     return loaded;
 }
 
-void Demo::ReloadPictures(const std::vector<std::string>& handles)
+void Demo::LookUpAgain()
+{
+    for (int i = 0; i < effectCount; ++i)
+        effects[i]->LookUpPictures();
+    // The effects' tables were the last to hold the textures that lost their
+    // names (a model's materials hold the ones registered under its own).
+    textures.FreeReplaced();
+}
+
+void Demo::ReloadPictures(const std::vector<std::string>& handles, std::string& problems)
 {
     bool clips = false;
     for (const std::string& handle : handles) {
         const auto loaded = host.LoadedImages().find(handle);
         if (loaded == host.LoadedImages().end())
             continue;
-        // Registered afresh; the one it replaces stays owned by the registry.
-        textures.LoadTexture(handle.c_str(), loaded->second.c_str());
+        // Read into a texture of its own first: a file saved half-written or
+        // broken leaves the picture drawn as it was.
+        std::string why;
+        if (!textures.ReloadTexture(handle.c_str(), loaded->second.c_str(), why)) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            problems += why + "\n";
+            continue;
+        }
         const Texture* texture = textures.Get(handle.c_str());
         clips = clips || (texture && texture->frameCount > 0);
         std::fprintf(stderr, "reloaded %s\n", project.In(loaded->second.c_str()).c_str());
     }
-    for (int i = 0; i < effectCount; ++i)
-        effects[i]->LookUpPictures();
+    LookUpAgain();
     // Clips follow the timeline: a new one is brought to the moment (the
     // others with it, from the start); a picture has no time of its own.
     if (clips)
         SeekTo(script.Now());
 }
 
-void Demo::ReloadMusic()
+bool Demo::ReloadMusic(std::string& problems)
 {
     if (!sounds || host.MusicPath().empty())
-        return;
+        return true;
     const std::string music = project.In(host.MusicPath().c_str());
-    if (!sounds->LoadStream(music.c_str()))
-        return; // the box said why; the timeline goes on in silence
+    std::string why;
+    if (!sounds->LoadStream(music.c_str(), why)) {
+        // The music that was there plays on: a save half-written is no
+        // reason to stop the author's run, nor to hold it on a box.
+        std::fprintf(stderr, "%s\n", why.c_str());
+        problems += why + "\n";
+        return false;
+    }
     sounds->Play();
     sounds->Seek(script.Now());
     sounds->Pause(paused);
     std::fprintf(stderr, "reloaded %s\n", music.c_str());
+    return true;
 }
 
 void Demo::ReloadFixedFile(const char* path, std::string& problems)
@@ -252,8 +273,11 @@ void Demo::ReloadFixedFile(const char* path, std::string& problems)
     bool reloaded = false;
     for (int i = 0; i < effectCount; ++i)
         reloaded = effects[i]->ReloadFile(path, problems) || reloaded;
-    if (reloaded)
+    if (reloaded) {
+        // A model read again has registered its materials' pictures afresh.
+        LookUpAgain();
         std::fprintf(stderr, "reloaded %s\n", path);
+    }
 }
 
 void Demo::SetPaused(bool pause)

@@ -80,20 +80,26 @@ public:
     // that a jump stays quick), and a last step lands on the millisecond
     // named (before the end).
     void SeekTo(unsigned ms);
-    // Reads the script file again, which the caller has checked first (a
-    // script that fails to load halfway adds a message to problems, after
-    // what the caller put there).
+    // Reads the script again from text, the file's bytes as the caller read
+    // and checked them (a script that fails to load halfway adds a message
+    // to problems, after what the caller put there; so does, as FILE:
+    // MESSAGE, a picture, clip or music named anew that cannot be read,
+    // which leaves the one there was).
     // Pictures, clips and music already loaded from the same files are kept,
     // a handle given a new file is drawn from it, and the new timeline goes
     // on from the very time the old one had reached (paused, the same frame).
-    bool Reload(std::string& problems);
+    bool Reload(std::string_view text, std::string& problems);
     // Reads the files of these handles again (a picture or clip saved while
     // it plays), says so on stderr, and goes on from the same moment, the
-    // scenes drawing the new ones.
-    void ReloadPictures(const std::vector<std::string>& handles);
+    // scenes drawing the new ones; the textures they replace are freed. A
+    // file that cannot be read keeps the picture it had, and FILE: MESSAGE
+    // goes to problems and stderr.
+    void ReloadPictures(const std::vector<std::string>& handles, std::string& problems);
     // Reads the music file again (saved while it plays) and goes on from the
-    // same moment, held if paused; says so on stderr.
-    void ReloadMusic();
+    // same moment, held if paused; says so on stderr. A file that cannot be
+    // read leaves the music as it was, shows no box, and returns false, with
+    // FILE: MESSAGE in problems and on stderr.
+    bool ReloadMusic(std::string& problems);
     // A file a scene reads by a fixed path (as opened) was saved: the scenes
     // that read it read it again. Says "reloaded FILE" on stderr when one
     // did; one that fails adds why to problems and keeps what it had.
@@ -105,6 +111,9 @@ public:
 
 private:
     void FastForward(unsigned target, unsigned long preroll);
+    // Every effect looks its pictures up again; then the textures that lost
+    // their names are freed.
+    void LookUpAgain();
 
     Effect* effects[MaxEffects];
     GLWindow& window;

@@ -9,6 +9,8 @@ public:
     unsigned TimeMs();
     void SetFixedStep(unsigned ms);
     void SetRate(unsigned fps);
+    // Whether readings follow the frames rather than the system's clock.
+    bool Deterministic() const { return fixedStep || rate > 0; }
 
 private:
     bool fixedStep = false;

@@ -6,6 +6,7 @@
 #include "textures/TextureManager.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 void PresentationHost::LineError(const char* message, int lineNumber, const char* line)
@@ -45,8 +46,21 @@ void PresentationHost::LoadImage(TextureManager* textures, const char* handle, c
     if (keepLoaded && loaded != loadedImages.end() && loaded->second == path &&
         textures->Get(handle))
         return;
-    if (textures->LoadTexture(handle, path))
-        loadedImages[handle] = path;
+    if (!keepLoaded) {
+        if (textures->LoadTexture(handle, path))
+            loadedImages[handle] = path;
+        return;
+    }
+    // Named anew while the author works: the picture drawn stays until the
+    // new file reads, and no box holds the editor. The file is followed all
+    // the same, so that saving it mended brings it in.
+    const std::string_view kind = TextureManager::Extension(path);
+    if (kind != "png" && kind != "avi")
+        return;
+    loadedImages[handle] = path;
+    std::string why;
+    if (!textures->ReloadTexture(handle, path, why))
+        problems += why + "\n";
 }
 
 void PresentationHost::LoadMusic(const char* path, const LinePlace&)
@@ -55,11 +69,27 @@ void PresentationHost::LoadMusic(const char* path, const LinePlace&)
     if (keepLoaded && musicPath == path)
         return;
     musicPath = path;
-    if (sounds)
-        // Music that replaces the playing one while the script is read
-        // again plays at once; the reload then moves it to the moment.
-        if (sounds->LoadStream(project.In(path).c_str()) && keepLoaded)
-            sounds->Play();
+    if (!sounds)
+        return;
+    if (!keepLoaded) {
+        sounds->LoadStream(project.In(path).c_str());
+        return;
+    }
+    // Music that replaces the playing one while the script is read again
+    // plays at once (the reload then moves it to the moment); one that
+    // cannot be read leaves the old one playing, with no box.
+    std::string why;
+    if (sounds->LoadStream(project.In(path).c_str(), why))
+        sounds->Play();
+    else
+        problems += why + "\n";
+}
+
+std::string PresentationHost::TakeProblems()
+{
+    std::string taken = std::move(problems);
+    problems.clear();
+    return taken;
 }
 
 void PresentationHost::SeekMusic(unsigned ms)

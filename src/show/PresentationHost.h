@@ -50,8 +50,12 @@ public:
 
     // While set (reading the script again), a picture or clip whose handle
     // and file are the ones loaded before, and the music file loaded before,
-    // are kept instead of being read again.
+    // are kept instead of being read again; a new file that cannot be read
+    // keeps the one there was, shows no box, and says why in TakeProblems.
     void KeepLoaded(bool keep) { keepLoaded = keep; }
+    // What could not be read while KeepLoaded was set, as FILE: MESSAGE
+    // lines, once.
+    std::string TakeProblems();
 
 private:
     GLWindow& window;
@@ -61,6 +65,7 @@ private:
     const ProjectFolder& project;
     std::string pendingError;
     std::string musicPath;
+    std::string problems;                            // files not read while keepLoaded
     std::map<std::string, std::string> loadedImages; // handle -> file
     bool keepLoaded = false;
 };

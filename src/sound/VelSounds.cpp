@@ -28,6 +28,19 @@ bool VelSounds::LoadStream(const char* name)
     return true;
 }
 
+bool VelSounds::LoadStream(const char* path, std::string& why)
+{
+    const unsigned opened = output.OpenStream(path);
+    if (opened == 0) {
+        why = ErrorLine(path);
+        return false;
+    }
+    why.clear();
+    output.FreeStream(stream);
+    stream = opened;
+    return true;
+}
+
 void VelSounds::Play()
 {
     if (stream != 0)
@@ -59,4 +72,10 @@ void VelSounds::ReportError(const char* path)
     char text[512];
     std::snprintf(text, sizeof text, "Music file %s: %s", path, ErrorDescription(code));
     showError(text);
+}
+
+std::string VelSounds::ErrorLine(const char* path) const
+{
+    const char* said = ErrorDescription(output.ErrorCode());
+    return std::string(path) + ": " + (*said ? said : "cannot be played");
 }

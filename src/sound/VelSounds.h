@@ -9,6 +9,8 @@
 #include "audio/PlatformAudio.h"
 #include "platform/ErrorBox.h"
 
+#include <string>
+
 class VelSounds {
 public:
     // Errors are shown through showError, naming the music's file.
@@ -17,7 +19,13 @@ public:
     VelSounds(const VelSounds&) = delete;
     VelSounds& operator=(const VelSounds&) = delete;
 
+    // Replaces the music with the file's; one that cannot be opened is shown
+    // through showError, and leaves no music.
     bool LoadStream(const char* path);
+    // The same for a caller that says itself what failed (a file saved while
+    // it plays): the new file is opened first, and one that cannot be keeps
+    // the music that was there, shows no box and sets why to "FILE: MESSAGE".
+    bool LoadStream(const char* path, std::string& why);
     void Play();
     void Seek(unsigned ms);
     // Holds the music where it is, or lets it go on (the authoring mode's pause).
@@ -26,6 +34,8 @@ public:
     bool Playing() const { return stream != 0 && output.Playing(); }
     // Shows the audio output's last error for the music file at path.
     void ReportError(const char* path);
+    // The same error as a line, "FILE: MESSAGE".
+    std::string ErrorLine(const char* path) const;
 
     unsigned Stream() const { return stream; }
 

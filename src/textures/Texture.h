@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // How pictures are sampled where they are drawn scaled: smoothly (bilinear,
 // the presentation's look), or from the nearest texel (less work for a
@@ -24,6 +25,15 @@ public:
     // path is the file to open, as messages name it (the registry gives it
     // in the project).
     virtual bool Load(const char* path) = 0;
+    // Load for a caller that says itself what failed (a file read again while
+    // the author works): no box and nothing on stderr. False when the file
+    // gave nothing to show, with the reason (without the file's name) in why;
+    // a kind that cannot fail leaves why empty.
+    virtual bool LoadQuietly(const char* path, std::string& why)
+    {
+        why.clear();
+        return Load(path);
+    }
     virtual bool Release() = 0;
     virtual void Bind() = 0;
     // A clip goes back to its first frame, playing forwards; others stay.

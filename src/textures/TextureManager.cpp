@@ -65,6 +65,23 @@ Texture* TextureManager::CreateColorTexture(const char* name, unsigned char r, u
     return made;
 }
 
+bool TextureManager::ReloadTexture(const char* name, const char* path, std::string& why)
+{
+    const std::string file = project.In(path);
+    std::unique_ptr<Texture> texture = factory->MakeForExtension(KindOf(path));
+    if (!texture) {
+        why = file + ": neither a picture nor a clip (.png or .avi)";
+        return false;
+    }
+    std::string reason;
+    if (!texture->LoadQuietly(file.c_str(), reason)) {
+        why = file + ": " + (reason.empty() ? std::string("cannot be read") : reason);
+        return false;
+    }
+    Register(name, std::move(texture));
+    return true;
+}
+
 void TextureManager::RewindClips()
 {
     for (auto& entry : textures)
@@ -72,6 +89,8 @@ void TextureManager::RewindClips()
     for (auto& texture : replaced)
         texture->Rewind();
 }
+
+void TextureManager::FreeReplaced() { replaced.clear(); }
 
 void TextureManager::Register(const char* name, std::unique_ptr<Texture> texture)
 {

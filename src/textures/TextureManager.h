@@ -1,8 +1,9 @@
-// The registry of named textures. It owns every texture it made; the
-// pointers it hands out stay valid as long as it lives, also after a name
-// has been given to a newer texture. The texture objects come from the
-// factory it was built with (GL textures in the presentation).
-// Does not: free a texture before it is destroyed itself, or choose a kind
+// The registry of named textures. It owns every texture it made; a texture
+// whose name is given to a newer one is kept until FreeReplaced, which its
+// owner calls once every holder has looked its pictures up again. The
+// texture objects come from the factory it was built with (GL textures in
+// the presentation).
+// Does not: know who holds its pointers (the demo does), or choose a kind
 // for a file whose extension is neither "png" nor "avi".
 #pragma once
 
@@ -32,11 +33,23 @@ public:
     // .png file that is a clip, or an .avi file that is a picture, plays as
     // what it is, and stderr says so.
     bool LoadTexture(const char* name, const char* path);
+    // Reads path again for name, into a new texture that is registered only
+    // when it loaded; else the texture registered stays, and why gets
+    // "FILE: MESSAGE" (the file as opened, the loader's reason). No box, and
+    // nothing on stderr but the note a file of the other kind gets.
+    bool ReloadTexture(const char* name, const char* path, std::string& why);
     Texture* CreateColorTexture(const char* name, unsigned char r, unsigned char g,
                                 unsigned char b);
 
     // Every clip back to its first frame (Texture::Rewind).
     void RewindClips();
+
+    // Frees the textures that lost their names to newer ones (their clips'
+    // threads and files, their GL textures): call it once nothing holds them,
+    // that is after every effect has looked its pictures up again.
+    void FreeReplaced();
+    // How many replaced textures are kept until FreeReplaced.
+    size_t ReplacedCount() const { return replaced.size(); }
 
     // The project its files are read from, for those that read files beside
     // the registry's (a model, a program).
@@ -56,5 +69,5 @@ private:
     std::unique_ptr<TextureFactory> factory;
     ProjectFolder project;
     std::map<std::string, std::unique_ptr<Texture>> textures;
-    std::vector<std::unique_ptr<Texture>> replaced; // outlived their names; still owned
+    std::vector<std::unique_ptr<Texture>> replaced; // outlived their names; freed by FreeReplaced
 };

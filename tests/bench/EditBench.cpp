@@ -86,10 +86,11 @@ void ReloadToTheFirstFrame(benchmark::State& state)
     if (!run)
         return;
     run->demo.SeekTo(60000);
-    std::string problems;
+    std::string problems, text;
     for (auto _ : state) {
-        if (!ReadScriptDry(run->demo.ScriptPath(), run->demo.Project(), problems) ||
-            !run->demo.Reload(problems))
+        if (!ReadScriptFile(run->demo.ScriptPath(), text) ||
+            !ReadScriptDry(run->demo.ScriptPath(), text, run->demo.Project(), problems) ||
+            !run->demo.Reload(text, problems))
             return state.SkipWithError(problems.c_str());
         run->demo.Frame();
         glFinish();
@@ -122,10 +123,10 @@ void ReloadASavedFile(benchmark::State& state)
     for (auto _ : state) {
         switch (state.range(0)) {
         case 0:
-            run->demo.ReloadPictures({"eye"});
+            run->demo.ReloadPictures({"eye"}, problems);
             break;
         case 1:
-            run->demo.ReloadPictures({"avi_hand"});
+            run->demo.ReloadPictures({"avi_hand"}, problems);
             break;
         case 2:
             run->demo.ReloadFixedFile("data/cg/frag_wave.cg", problems);

@@ -9,7 +9,11 @@
 #include "show/Demo.h"
 #include "show/LoadingScreen.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -144,21 +148,165 @@ TEST(Demo, AReloadThatChangesTheMusicKeepsItPlaying)
     ASSERT_EQ(demo.Init(), 0);
     demo.Frame();
     ASSERT_TRUE(TestSounds().Playing());
-    WriteScript("music.txt", std::string(head) + "LoadMusic nightdrive.ogg 120 4\nEnd =60000\n");
+    const std::string changed = std::string(head) + "LoadMusic nightdrive.ogg 120 4\nEnd =60000\n";
     std::string problems;
-    ASSERT_TRUE(demo.Reload(problems)) << problems;
+    ASSERT_TRUE(demo.Reload(changed, problems)) << problems;
     EXPECT_EQ(demo.Host().MusicPath(), "data/music/nightdrive.ogg");
     EXPECT_TRUE(TestSounds().Playing());
     demo.SetPaused(true);
-    ASSERT_TRUE(demo.Reload(problems)) << problems;
+    ASSERT_TRUE(demo.Reload(changed, problems)) << problems;
     EXPECT_FALSE(TestSounds().Playing()); // held, as the editor asked
     // The same file saved again is read again, and held or played as the
     // timeline is.
-    demo.ReloadMusic();
+    EXPECT_TRUE(demo.ReloadMusic(problems)) << problems;
     EXPECT_FALSE(TestSounds().Playing());
     demo.SetPaused(false);
-    demo.ReloadMusic();
+    EXPECT_TRUE(demo.ReloadMusic(problems)) << problems;
     EXPECT_TRUE(TestSounds().Playing());
+    EXPECT_EQ(demo.Shutdown(), 0);
+}
+
+// Threads of this process now.
+size_t ProcessThreads()
+{
+    size_t count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        count += task.is_directory() ? 1 : 0;
+    return count;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A clip saved over and over: each one it replaces goes with its
+// decode-ahead thread, its open file and its texture.
+TEST(Demo, AClipReloadedTwentyTimesLeavesNoThreadOrTextureBehind)
+{
+    TestContext().clock.SetFixedStep(16);
+    const std::string script = WriteScript(
+        "reload_clip.txt", "Define _IMG_DIR=data/\nLoadImage clip avi/avi_eyes.avi\nEnd =60000\n");
+    Demo demo(TestContext(), &TestSounds(), script.c_str());
+    demo.ShowLoading(false);
+    ASSERT_EQ(demo.Init(), 0);
+    demo.Frame();
+    const size_t threads = ProcessThreads();
+    std::string problems;
+    for (int i = 0; i < 20; ++i) {
+        demo.ReloadPictures({"clip"}, problems);
+        demo.Frame();
+    }
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(ProcessThreads(), threads);
+    EXPECT_EQ(demo.Textures().ReplacedCount(), 0u);
+    EXPECT_EQ(demo.Shutdown(), 0);
+}
+
+// A picture or clip saved broken (emptied, cut short, not a video) keeps the
+// texture it had, says FILE: MESSAGE, and shows no box; saved whole again,
+// it is read.
+TEST(Demo, APictureOrClipSavedBrokenKeepsTheOneItHad)
+{
+    struct Saved {
+        const char* handle;
+        std::string file;
+        std::string broken;
+    };
+    const std::string dir = ::testing::TempDir();
+    const std::string png =
+        ReadBytes(WriteTwoColourPng("reload_whole.png", 8, 8, {250, 0, 0}, {0, 0, 250}));
+    const std::string avi = ReadBytes("data/avi/avi_eyes.avi");
+    ASSERT_FALSE(avi.empty()) << "run tools/setup.sh";
+    const Saved saved[] = {
+        {"emptied", dir + "reload_emptied.png", ""},
+        {"cut", dir + "reload_cut.png", png.substr(0, png.size() / 2)},
+        {"clip", dir + "reload_clip.avi", "RIFF....AVI LIST not really a video"},
+    };
+    std::string text = "Define _IMG_DIR=" + dir + "\n";
+    for (const Saved& s : saved) {
+        WriteBytes(s.file, s.file.find(".avi") != std::string::npos ? avi : png);
+        text += std::string("LoadImage ") + s.handle + " " + s.file.substr(dir.size()) + "\n";
+    }
+    const std::string script = WriteScript("broken_saves.txt", text + "End =60000\n");
+    Demo demo(TestContext(), &TestSounds(), script.c_str());
+    demo.ShowLoading(false);
+    ASSERT_EQ(demo.Init(), 0);
+    std::vector<std::string> handles;
+    std::vector<const Texture*> before;
+    for (const Saved& s : saved) {
+        handles.push_back(s.handle);
+        before.push_back(demo.Textures().Get(s.handle));
+        ASSERT_NE(before.back(), nullptr);
+        ASSERT_NE(before.back()->id, 0u) << s.handle;
+        WriteBytes(s.file, s.broken);
+    }
+
+    BoxRecorder boxes;
+    std::string problems;
+    demo.ReloadPictures(handles, problems);
+    EXPECT_TRUE(boxes.boxes.empty());
+    for (size_t i = 0; i < std::size(saved); ++i) {
+        const Texture* kept = demo.Textures().Get(saved[i].handle);
+        EXPECT_EQ(kept, before[i]) << saved[i].handle;
+        EXPECT_TRUE(glIsTexture(kept->id)) << saved[i].handle;
+        EXPECT_NE(problems.find(saved[i].file + ": "), std::string::npos)
+            << saved[i].handle << " in:\n"
+            << problems;
+    }
+    EXPECT_EQ(std::count(problems.begin(), problems.end(), '\n'), 3);
+
+    for (const Saved& s : saved)
+        WriteBytes(s.file, s.file.find(".avi") != std::string::npos ? avi : png);
+    problems.clear();
+    demo.ReloadPictures(handles, problems);
+    EXPECT_EQ(problems, "");
+    for (size_t i = 0; i < std::size(saved); ++i)
+        EXPECT_NE(demo.Textures().Get(saved[i].handle), before[i]) << saved[i].handle;
+    EXPECT_EQ(demo.Textures().ReplacedCount(), 0u);
+    EXPECT_EQ(demo.Shutdown(), 0);
+}
+
+// Music saved empty: the one playing plays on, and the reload says why
+// without a box; saved whole again, it is read.
+TEST(Demo, MusicSavedEmptyPlaysOnAndSaysWhyWithoutABox)
+{
+    TestContext().clock.SetFixedStep(16);
+    const std::string dir = ::testing::TempDir();
+    const std::string music = dir + "saved_music.ogg";
+    const std::string whole = ReadBytes("data/music/starter.ogg");
+    ASSERT_FALSE(whole.empty()) << "run tools/setup.sh";
+    WriteBytes(music, whole);
+    const std::string script =
+        WriteScript("saved_music.txt",
+                    "Define _MUSIC_DIR=" + dir + "\nLoadMusic saved_music.ogg 120 4\nEnd =60000\n");
+    Demo demo(TestContext(), &TestSounds(), script.c_str());
+    demo.ShowLoading(false);
+    ASSERT_EQ(demo.Init(), 0);
+    demo.Frame();
+    const unsigned stream = TestSounds().Stream();
+    ASSERT_NE(stream, 0u);
+
+    WriteBytes(music, "");
+    BoxRecorder boxes;
+    std::string problems;
+    EXPECT_FALSE(demo.ReloadMusic(problems));
+    EXPECT_EQ(problems.rfind(music + ": ", 0), 0u) << problems;
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(TestSounds().Stream(), stream); // the music that was there stays
+
+    WriteBytes(music, whole);
+    problems.clear();
+    EXPECT_TRUE(demo.ReloadMusic(problems)) << problems;
+    EXPECT_NE(TestSounds().Stream(), 0u);
+    EXPECT_TRUE(TestSounds().Playing());
+    EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(demo.Shutdown(), 0);
 }
 

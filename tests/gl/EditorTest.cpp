@@ -8,6 +8,7 @@
 // overlay, drawn after the frame, changes neither the frame nor the GL state.
 #include "GLHelpers.h"
 #include "helpers/TestContext.h"
+#include "unit/BoxRecorder.h"
 
 #include "authoring/Editor.h"
 #include "decoding/PlatformPng.h"
@@ -33,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::string Assets()
@@ -56,7 +59,8 @@ class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        path = ::testing::TempDir() + "edited.txt";
+        if (path.empty()) // a fixture of its own may name another
+            path = ::testing::TempDir() + "edited.txt";
         Save(Assets() + Timeline);
         TestContext().clock.SetFixedStep(16);
         ResetRand();
@@ -506,6 +510,121 @@ void Chord(std::initializer_list<SDL_Keycode> keys)
         push(SDL_KEYUP, key);
 }
 
+// A key as the window system reports it, pressed and let go with the
+// modifiers given.
+void Typed(SDL_Keycode key, Uint16 mod = KMOD_NONE)
+{
+    const auto push = [](Uint32 type, SDL_Keycode sym, Uint16 held) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = sym;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        event.key.keysym.mod = held;
+        event.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        SDL_PushEvent(&event);
+    };
+    if (mod & KMOD_CTRL)
+        push(SDL_KEYDOWN, SDLK_LCTRL, mod);
+    push(SDL_KEYDOWN, key, mod);
+    push(SDL_KEYUP, key, mod);
+    if (mod & KMOD_CTRL)
+        push(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE);
+}
+
+void TextTyped(const char* text)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+    event.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&event);
+}
+
+// While the slot panel's value field is typed into, its keys are its own:
+// Left moves its cursor and not the playhead, Ctrl+Z undoes its text and not
+// the last edit of the file, Escape puts it away and does not end the run;
+// a value that does not read says so, and Enter writes one that does at the
+// beat where typing began, even if the playhead has moved on since.
+TEST_F(EditorOverlayTest, KeysTypedIntoTheValueFieldAreItsAlone)
+{
+    for (int i = 0; i < 70; ++i)
+        Pass(); // 1.12 s: in beat 2, from 960
+    const EntryList<SceneSlot> described = DescribeScene(3).slots;
+    int slot = -1;
+    for (int i = 0; i < described.count; ++i)
+        if (described[i].type == ValueDbl && described[i].index == 4)
+            slot = i;
+    ASSERT_GE(slot, 0);
+    // An edit of the file to undo: a value given at this beat.
+    SlotRequest request;
+    request.set = true;
+    request.scene = 3;
+    request.slot = {ValueDbl, 4};
+    request.value = 0.25;
+    request.atMs = demo->Timeline().Now();
+    editor->Request(request);
+    Pass();
+    const std::string edited = File();
+    ASSERT_NE(edited.find("=960 Set scene.3.dbl.4 0.25\n"), std::string::npos)
+        << editor->LastEdit();
+
+    editor->Slots().Pick(3, slot);
+    Pass();
+    const auto typing = [&] {
+        editor->Slots().StartTyping("0.1");
+        for (int i = 0; i < 3; ++i)
+            Pass(); // the field takes the keyboard
+        ASSERT_EQ(editor->Slots().Field(), SlotPanelModel::FieldTyping);
+    };
+    typing();
+    demo->SetPaused(true);
+    const unsigned at = demo->Timeline().Now();
+    Typed(SDLK_LEFT);
+    Pass();
+    Typed(SDLK_z, KMOD_LCTRL);
+    Pass();
+    EXPECT_EQ(demo->Timeline().Now(), at);
+    EXPECT_EQ(File(), edited) << editor->LastEdit();
+    EXPECT_EQ(editor->Slots().Field(), SlotPanelModel::FieldTyping);
+
+    Typed(SDLK_a, KMOD_LCTRL);
+    Pass();
+    TextTyped("0.60.8");
+    Pass();
+    Typed(SDLK_RETURN);
+    Pass();
+    Pass();
+    EXPECT_STREQ(editor->Slots().TypedError(), "\"0.60.8\" is not a number");
+    EXPECT_EQ(File(), edited);
+
+    // The playhead moves on; the value goes where typing began.
+    demo->SetPaused(false);
+    for (int i = 0; i < 60; ++i)
+        Pass();
+    ASSERT_GE(demo->Timeline().Now(), 1440u);
+    demo->SetPaused(true);
+    Typed(SDLK_a, KMOD_LCTRL);
+    Pass();
+    TextTyped("0.5");
+    Pass();
+    Typed(SDLK_RETURN);
+    Pass();
+    Pass();
+    EXPECT_EQ(editor->Slots().Field(), SlotPanelModel::FieldIdle);
+    std::string expected = edited;
+    expected.replace(expected.find("0.25\n"), 5, "0.5\n");
+    EXPECT_EQ(File(), expected) << editor->LastEdit();
+
+    typing();
+    Typed(SDLK_ESCAPE);
+    PumpMessages(windowHost, TestContext());
+    EXPECT_EQ(editor->Frame(), FrameContinue);
+    TestContext().window.SwapBuffers();
+    Pass();
+    EXPECT_EQ(editor->Slots().Field(), SlotPanelModel::FieldIdle);
+    EXPECT_EQ(File(), expected);
+}
+
 // A fade dragged on the strip with the mouse: the file's only change is its
 // time token (then its length token), in its own notation; Ctrl+Z and
 // Ctrl+Shift+Z give the file back byte for byte; and a file another editor
@@ -532,14 +651,14 @@ TEST_F(EditorOverlayTest, DraggingAnEventRewritesItsTokenAlone)
         return text;
     };
 
-    // A bar later, snapped to the nearest beat.
-    drag(scale.X(2000.0), scale.X(2000.0 + 1920.0));
-    const std::string moved = with("=3840 Fade scene.3.dbl.0 from 0 to 1 time =4000\n");
+    // A bar later (about), moved by whole beats: off the beat as it was.
+    drag(scale.X(2000.0), scale.X(2000.0 + 1900.0));
+    const std::string moved = with("=3920 Fade scene.3.dbl.0 from 0 to 1 time =4000\n");
     EXPECT_EQ(File(), moved) << editor->LastEdit();
     EXPECT_EQ(editor->Source().text, moved); // read at once
-    // Its end, now at 7840, dragged to about 9700: the nearest beat is 9600.
-    drag(editor->Strip().Scale().X(7840.0), editor->Strip().Scale().X(9700.0));
-    const std::string longer = with("=3840 Fade scene.3.dbl.0 from 0 to 1 time =5760\n");
+    // Its end, now at 7920, dragged about four beats on.
+    drag(editor->Strip().Scale().X(7920.0), editor->Strip().Scale().X(9780.0));
+    const std::string longer = with("=3920 Fade scene.3.dbl.0 from 0 to 1 time =5920\n");
     EXPECT_EQ(File(), longer) << editor->LastEdit();
 
     Chord({SDLK_LCTRL, SDLK_z});
@@ -556,7 +675,7 @@ TEST_F(EditorOverlayTest, DraggingAnEventRewritesItsTokenAlone)
     // has read it or after, the drag writes nothing over it, and it is read.
     const std::string theirs = with("=0 Fade scene.3.dbl.0 from 0 to 1 time =4000\n");
     Save(theirs);
-    drag(scale.X(3840.0), scale.X(3840.0 + 960.0));
+    drag(scale.X(3920.0), scale.X(3920.0 + 960.0));
     for (int i = 0; i < 100 && editor->Source().text != theirs; ++i) {
         SDL_Delay(10);
         Pass();
@@ -578,6 +697,7 @@ TEST_F(EditorTest, AValueSetInThePanelIsWrittenAtThePlayheadsBeat)
     request.scene = 3;
     request.slot = {ValueDbl, 4};
     request.value = 0.25;
+    request.atMs = demo->Timeline().Now(); // as the panel asks: where the field took it
     editor->Request(request);
     Frames(1);
     const std::string added = "=960 Set scene.3.dbl.4 0.25\n";
@@ -639,6 +759,192 @@ TEST_F(EditorOverlayTest, TheOverlayLeavesTheGLStateAsItFoundIt)
     EXPECT_NE(frame, overlaid);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_GEN_S);
+}
+
+// A script saved with a handle pointed at a broken file: the picture drawn
+// stays, the readout says which file and why, and no box stops the editor.
+TEST_F(EditorTest, AHandleGivenABrokenFileKeepsItsPictureWithoutABox)
+{
+    const std::string clip = ::testing::TempDir() + "broken_eye.avi";
+    std::ofstream(clip, std::ios::binary | std::ios::trunc) << "RIFF....AVI LIST not a video";
+    const std::string named =
+        std::filesystem::relative(clip, std::filesystem::current_path() / "data").string();
+    Texture* const eye = demo->Textures().Get("eye");
+    BoxRecorder boxes;
+    Save(Assets() + "LoadImage eye " + named + "\n" + Timeline);
+    ASSERT_TRUE(editor->Reload()) << editor->Problems();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(demo->Textures().Get("eye"), eye);
+    EXPECT_EQ(fx->pupil.pictures[MontageEye], eye);
+    EXPECT_NE(editor->Problems().find("data/" + named + ": "), std::string::npos)
+        << editor->Problems();
+    EXPECT_EQ(demo->Host().LoadedImages().at("eye"), "data/" + named); // followed, read when mended
+    std::remove(clip.c_str());
+}
+
+// Saves from other editors in every style are read, each once it settles:
+// two parts written 200 ms apart are one save (the half file is never
+// reported), and the script and a picture saved in one instant are both read.
+TEST_F(EditorTest, SavesOfEveryStyleAreRead)
+{
+    const auto until = [&](auto done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            Frames(1);
+            SDL_Delay(5);
+        }
+        return done();
+    };
+    const auto reads = [&](const std::string& text) {
+        return until([&] { return editor->Source().text == text; });
+    };
+    // In place, and a new file renamed over it.
+    std::string text = Assets() + Timeline + "=0 Set scene.3.lng.1 1\n";
+    Save(text);
+    EXPECT_TRUE(reads(text));
+    text += "=0 Set scene.3.lng.1 2\n";
+    std::ofstream(path + ".new", std::ios::trunc) << text;
+    std::filesystem::rename(path + ".new", path);
+    EXPECT_TRUE(reads(text));
+
+    // In two parts: the first alone does not read.
+    const unsigned generation = editor->Source().generation;
+    text += "=0 Set scene.3.lng.1 3\n";
+    const size_t half = text.size() - 8;
+    std::ofstream(path, std::ios::trunc) << text.substr(0, half);
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        SDL_Delay(5);
+    }
+    EXPECT_EQ(editor->Problems(), "") << "a save half made was reported";
+    EXPECT_EQ(editor->Source().generation, generation);
+    std::ofstream(path, std::ios::app) << text.substr(half);
+    EXPECT_TRUE(reads(text));
+    EXPECT_EQ(editor->Problems(), "");
+
+    // A script and a picture saved at once.
+    const std::string eye = ::testing::TempDir() + "saved_all_eye.png";
+    const auto writePicture = [&eye](int side) {
+        const std::vector<std::uint8_t> pixels(static_cast<size_t>(side * side * 3), 90);
+        return PlatformWritePng(eye.c_str(), side, side, pixels.data());
+    };
+    ASSERT_TRUE(writePicture(4));
+    const std::string named =
+        std::filesystem::relative(eye, std::filesystem::current_path() / "data").string();
+    text = Assets() + "LoadImage eye " + named + "\n" + Timeline;
+    Save(text);
+    ASSERT_TRUE(reads(text));
+    ASSERT_EQ(demo->Textures().Get("eye")->width, 4);
+    text += "=0 Set scene.3.lng.1 4\n";
+    Save(text);
+    ASSERT_TRUE(writePicture(8));
+    EXPECT_TRUE(reads(text));
+    EXPECT_TRUE(until([&] { return demo->Textures().Get("eye")->width == 8; }))
+        << "the picture saved with the script was not read";
+
+    // A failed save is reported once it stays so, and a good one after it
+    // clears the report.
+    Save("=0 Set scene.0.RUN\nnonsense here\n");
+    EXPECT_TRUE(until([&] { return !editor->Problems().empty(); }));
+    EXPECT_NE(editor->Problems().find(":2: Syntax error"), std::string::npos) << editor->Problems();
+    Save(text + "// mended\n");
+    EXPECT_TRUE(reads(text + "// mended\n"));
+    EXPECT_EQ(editor->Problems(), "");
+    std::remove(eye.c_str());
+}
+
+// An edit is made on the reading it was asked on or not at all, is written
+// only when the whole script it gives reads, and never over a file its
+// author may not write.
+TEST_F(EditorTest, AnEditThatCannotBeMadeWellWritesNothing)
+{
+    Frames(80);
+    demo->SetPaused(true);
+    SlotRequest value;
+    value.set = true;
+    value.scene = 3;
+    value.slot = {ValueDbl, 4};
+    value.value = 0.75;
+    value.atMs = demo->Timeline().Now();
+
+    // Asked on a reading the script has moved on from.
+    editor->Request(value);
+    const std::string moved = "// a line before every other\n" + File();
+    Save(moved);
+    ASSERT_TRUE(editor->Reload());
+    Frames(1);
+    EXPECT_EQ(File(), moved);
+    EXPECT_NE(std::string(editor->LastEdit()).find("read again since"), std::string::npos)
+        << editor->LastEdit();
+
+    // A script already at its limit of events: one more would not read.
+    std::string full = moved;
+    for (int i = demo->Timeline().EventCount(); i < Script::MaxEvents; ++i)
+        full += "=0 Set scene.5.dbl.0 1\n";
+    Save(full);
+    ASSERT_TRUE(editor->Reload()) << editor->Problems();
+    editor->Request(value);
+    Frames(1);
+    EXPECT_EQ(File(), full);
+    EXPECT_NE(std::string(editor->LastEdit()).find("would not read"), std::string::npos)
+        << editor->LastEdit();
+
+    // A file nobody may write.
+    Save(moved);
+    ASSERT_TRUE(editor->Reload());
+    chmod(path.c_str(), 0444);
+    editor->Request(value);
+    Frames(1);
+    EXPECT_EQ(File(), moved);
+    EXPECT_NE(std::string(editor->LastEdit()).find("read-only"), std::string::npos)
+        << editor->LastEdit();
+    chmod(path.c_str(), 0644);
+    editor->Request(value);
+    Frames(1);
+    EXPECT_NE(File().find("Set scene.3.dbl.4 0.75"), std::string::npos) << editor->LastEdit();
+}
+
+// A script that is a link to a file in another folder: saves of that file
+// are read, and an edit rewrites it with the link left a link.
+class LinkedEditorTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::path(::testing::TempDir()) / "linked_script";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "real");
+        std::ofstream(folder / "real" / "script.txt") << "";
+        std::filesystem::create_symlink(folder / "real" / "script.txt", folder / "script.txt");
+        path = (folder / "script.txt").string();
+        EditorTest::SetUp();
+    }
+    void TearDown() override
+    {
+        EditorTest::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(LinkedEditorTest, SavesOfItsTargetAreReadAndEditsKeepTheLink)
+{
+    const std::string target = (folder / "real" / "script.txt").string();
+    const std::string text = Assets() + Timeline + "=0 Set scene.3.lng.1 9\n";
+    std::ofstream(target + ".new") << text;
+    std::filesystem::rename(target + ".new", target); // as editors save
+    for (int i = 0; i < 400 && editor->Source().text != text; ++i) {
+        Frames(1);
+        SDL_Delay(5);
+    }
+    ASSERT_EQ(editor->Source().text, text);
+    SlotRequest value;
+    value.set = true;
+    value.scene = 3;
+    value.slot = {ValueLng, 1};
+    value.value = 10;
+    editor->Request(value);
+    Frames(1);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_NE(File().find("=0 Set scene.3.lng.1 10\n"), std::string::npos) << editor->LastEdit();
 }
 
 } // namespace

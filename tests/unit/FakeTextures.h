@@ -1,6 +1,7 @@
 // A texture registry whose textures touch no GL: what a test needs to run
 // an effect's Init and Update, or a reader that registers textures, without
-// a window. Each texture remembers how it was made.
+// a window. Each texture remembers how it was made; a file whose name holds
+// "unreadable" fails to load, as a broken one would.
 #pragma once
 
 #include "textures/Texture.h"
@@ -12,10 +13,18 @@
 
 class FakeTexture final : public Texture {
 public:
+    ~FakeTexture() override { ++destroyed; }
     bool Load(const char* file) override
     {
         path = file;
         return true;
+    }
+    bool LoadQuietly(const char* file, std::string& why) override
+    {
+        path = file;
+        const bool readable = path.find("unreadable") == std::string::npos;
+        why = readable ? "" : "not a picture (fake)";
+        return readable;
     }
     bool Release() override { return true; }
     void Bind() override { ++binds; }
@@ -24,6 +33,7 @@ public:
     std::string path; // the path Load was given
     unsigned char rgb[3] = {};
     int binds = 0;
+    static inline int destroyed = 0; // fake textures destroyed by any test so far
 };
 
 class FakeTextureFactory final : public TextureFactory {

@@ -101,8 +101,8 @@ TEST(StripDrag, APressTakesTheNearestEventAndADragMovesItBySnappedSteps)
     source.lines = {{3, {ValueDbl, 0}, EventFade, 2000, 7, 6000, {}},
                     {1, {ValueBool, 0}, EventSet, 2000, 4, 2000, {}},
                     {3, {ValueDbl, 1}, EventSet, 2040, 9, 2040, {}}};
-    source.switches = {{960, 0, 12, {}}};
-    StripScale scale; // 20 ms a pixel
+    source.switches = {{960, 0, 12, {}}, {7560, 1, 14, {}}}; // the second at #3.3.75
+    StripScale scale;                                        // 20 ms a pixel
     scale.fromMs = 0.0;
     scale.toMs = 16000.0;
     scale.left = 100.0f;
@@ -116,14 +116,18 @@ TEST(StripDrag, APressTakesTheNearestEventAndADragMovesItBySnappedSteps)
         StripEditKind kind;
         unsigned ms;
     } const cases[] = {
-        {3, 2000, 2000 + 1920, false, GrabEvent, 7, EditMove, 3840}, // a bar on, to its beat
-        {3, 2030, 2000 + 1920, false, GrabEvent, 9, EditMove, 3840}, // the nearer of two
-        {3, 2000, 2100, true, GrabEvent, 7, EditMove, 2100},         // to the frame
+        // The move is snapped to whole beats (or frames), not the time: an
+        // event off the grid keeps its offset from it, as in a sequencer.
+        {3, 2000, 2000 + 1920, false, GrabEvent, 7, EditMove, 3920}, // a bar on
+        {3, 2030, 2000 + 1900, false, GrabEvent, 9, EditMove, 3960}, // the nearer of two, 4 beats
+        {3, 2000, 2190, false, GrabEvent, 7, EditMove, 2000},        // under half a beat: none
+        {3, 2000, 2100, true, GrabEvent, 7, EditMove, 2100},         // six frames
         {3, 2000, -5000, false, GrabEvent, 7, EditMove, 0},          // never before 0
-        {3, 6020, 7000, false, GrabFadeEnd, 7, EditLength, 5200},    // its end to 6980: beat 7200
+        {3, 6020, 7000, false, GrabFadeEnd, 7, EditLength, 4960},    // its end two beats on
         {3, 6000, 1000, false, GrabFadeEnd, 7, EditLength, 480},     // at least a beat long
-        {1, 2000, 2500, false, GrabEvent, 4, EditMove, 2400},
+        {1, 2000, 2500, false, GrabEvent, 4, EditMove, 2480},
         {-1, 960, 1920, false, GrabSwitch, 12, EditMove, 1920},
+        {-1, 7560, 8040, false, GrabSwitch, 14, EditMove, 8040}, // #3.3.75 a beat on: #3.4.75
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.line) + " from " + std::to_string(c.pressMs));

@@ -400,6 +400,25 @@ TEST(Model3ds, TextureMapsComeFromTheModelsDirectory)
     }
 }
 
+// A texture the registry is given anew under a material's name (a script's
+// handle of that name read again) replaces the one the material held, which
+// the registry then frees: looked up again, the material draws the new one.
+TEST(Model3ds, MaterialsLookTheirTexturesUpAgainByName)
+{
+    const unsigned char red[3] = {255, 0, 0};
+    Loaded m(File([&](Chunks& w) {
+        WriteMaterial(w, "skin", Grey, "atom.png");
+        WriteMaterial(w, "red", red);
+    }));
+    ASSERT_TRUE(m.registry->LoadTexture("atom.png", "elsewhere/atom.png"));
+    m.registry->CreateColorTexture("1_3DS", 0, 0, 255);
+    m.model.LookUpTextures();
+    m.registry->FreeReplaced();
+    EXPECT_EQ(m.model.materials[0].texture, m.Registered("atom.png"));
+    EXPECT_EQ(m.Registered("atom.png")->path, "elsewhere/atom.png");
+    EXPECT_EQ(m.model.materials[1].texture, m.Registered("1_3DS"));
+}
+
 TEST(Model3ds, LoadTakesDirectoryFromQuotedPath)
 {
     const Bytes bytes = File([](Chunks& w) { WriteMaterial(w, "skin", Grey, "atom.png"); });

@@ -171,6 +171,14 @@ TEST(ScriptEditTest, AValueRewritesItsSetOrAddsOneThatWins)
          0,
          0,
          "=0 Set scene.4.RUN\n=0 Set scene.4.bool.0 false\n"},
+        {"a slot the script names, by its name", "Define GREY=scene.3.dbl.2\n=0 Set scene.3.RUN\n",
+         3, dbl2, 480, 0.5, "Define GREY=scene.3.dbl.2\n=0 Set scene.3.RUN\n=480 Set GREY 0.5\n"},
+        {"a scene the script names, by its name", "Define MONTAGE=scene.3\n=0 Set MONTAGE.RUN\n", 3,
+         dbl2, 480, 0.5,
+         "Define MONTAGE=scene.3\n=0 Set MONTAGE.RUN\n=480 Set MONTAGE.dbl.2 0.5\n"},
+        {"a name defined only after the new line is not used",
+         "=0 Set scene.3.RUN\nDefine GREY=scene.3.dbl.2\n", 3, dbl2, 480, 0.5,
+         "=0 Set scene.3.RUN\n=480 Set scene.3.dbl.2 0.5\nDefine GREY=scene.3.dbl.2\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,8 +190,7 @@ TEST(ScriptEditTest, AValueRewritesItsSetOrAddsOneThatWins)
         script.LoadText(edit.text, nullptr);
         ASSERT_GE(edit.line, 1);
         ASSERT_LE(edit.line, script.LineCount());
-        EXPECT_NE(script.RawText(script.Line(edit.line - 1)).find("Set scene"),
-                  std::string_view::npos);
+        EXPECT_NE(script.RawText(script.Line(edit.line - 1)).find(" Set "), std::string_view::npos);
     }
 }
 

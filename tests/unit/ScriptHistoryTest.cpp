@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -23,8 +24,25 @@ protected:
         path = (folder / "script.txt").string();
         Save(Original);
         history = ScriptHistory(path);
-        history.Read(Original);
+        known = Original;
+        history.Read(known);
     }
+    // The file read again after a step, as the editor reads it.
+    ScriptHistory::Result Read(ScriptHistory::Result result)
+    {
+        if (result.written || result.stale) {
+            known = File();
+            history.Read(known);
+        }
+        return result;
+    }
+    ScriptHistory::Result Apply(const std::function<ScriptEdit(std::string_view)>& edit,
+                                const ScriptHistory::Check& check = {})
+    {
+        return Read(history.Apply(known, edit, check));
+    }
+    ScriptHistory::Result Undo() { return Read(history.Undo(known)); }
+    ScriptHistory::Result Redo() { return Read(history.Redo(known)); }
     void TearDown() override { std::filesystem::remove_all(folder); }
     void Save(const std::string& text) const
     {
@@ -43,13 +61,14 @@ protected:
         "// a comment\r\n=0 Set scene.0.RUN   // run\r\n\r\nDefine X=1\r\n";
     std::filesystem::path folder;
     std::string path;
+    std::string known; // the text as the editor last read it
     ScriptHistory history{""};
 };
 
 TEST_F(ScriptHistoryTest, UndoAndRedoGiveTheFileBackByteForByte)
 {
     chmod(path.c_str(), 0640);
-    ScriptHistory::Result result = history.Apply(Move);
+    ScriptHistory::Result result = Apply(Move);
     ASSERT_TRUE(result.written) << result.message;
     const std::string moved =
         "// a comment\r\n=3840 Set scene.0.RUN   // run\r\n\r\nDefine X=1\r\n";
@@ -60,16 +79,15 @@ TEST_F(ScriptHistoryTest, UndoAndRedoGiveTheFileBackByteForByte)
     EXPECT_EQ(info.st_mode & 0777, 0640u); // the file keeps its permissions
 
     // Reading back what was written keeps the history.
-    history.Read(moved);
-    result = history.Undo();
+    result = Undo();
     ASSERT_TRUE(result.written) << result.message;
     EXPECT_EQ(File(), Original);
-    EXPECT_FALSE(history.Undo().written); // nothing more to undo
+    EXPECT_FALSE(Undo().written); // nothing more to undo
     EXPECT_EQ(File(), Original);
-    result = history.Redo();
+    result = Redo();
     ASSERT_TRUE(result.written) << result.message;
     EXPECT_EQ(File(), moved);
-    EXPECT_FALSE(history.Redo().written);
+    EXPECT_FALSE(Redo().written);
     // Nothing but the file is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                             std::filesystem::directory_iterator()),
@@ -78,29 +96,48 @@ TEST_F(ScriptHistoryTest, UndoAndRedoGiveTheFileBackByteForByte)
 
 TEST_F(ScriptHistoryTest, AFileChangedUnderneathIsNeverOverwritten)
 {
-    ASSERT_TRUE(history.Apply(Move).written);
+    ASSERT_TRUE(Apply(Move).written);
     const std::string theirs = "=0 Set scene.1.RUN\n";
     Save(theirs); // another editor saves before the editor has read it
-    for (const auto& act : {+[](ScriptHistory& h) { return h.Undo(); },
-                            +[](ScriptHistory& h) { return h.Apply(Move); }}) {
-        const ScriptHistory::Result result = act(history);
+    for (const auto& act :
+         {+[](ScriptHistory&h, const std::string&k) { return h.Undo(k); },
+          +[](ScriptHistory&h, const std::string&k) {
+              return h.Apply(k, [](std::string_view text) { return MoveEventLine(text, 2, 960); });
+          }}) {
+        const ScriptHistory::Result result = act(history, known);
         EXPECT_FALSE(result.written);
+        EXPECT_TRUE(result.stale);
         EXPECT_NE(result.message.find("changed on disk"), std::string::npos) << result.message;
         EXPECT_EQ(File(), theirs);
     }
     // Once read, theirs is the text edits start from, and nothing before it
     // can be undone.
-    history.Read(theirs);
+    known = theirs;
+    history.Read(known);
     EXPECT_FALSE(history.CanUndo());
-    ASSERT_TRUE(
-        history.Apply([](std::string_view text) { return MoveEventLine(text, 1, 5); }).written);
+    ASSERT_TRUE(Apply([](std::string_view text) { return MoveEventLine(text, 1, 5); }).written);
     EXPECT_EQ(File(), "=5 Set scene.1.RUN\n");
+}
+
+// The whole script an edit gives is read first: an edit after which it would
+// not read (here, one more event than a script holds) writes nothing.
+TEST_F(ScriptHistoryTest, AnEditWhoseScriptWouldNotReadWritesNothing)
+{
+    const ScriptHistory::Check refuse = [](std::string_view text, std::string& why) {
+        why = "too many events";
+        return text.find("=3840") == std::string_view::npos;
+    };
+    const ScriptHistory::Result result = Apply(Move, refuse);
+    EXPECT_FALSE(result.written);
+    EXPECT_NE(result.message.find("too many events"), std::string::npos) << result.message;
+    EXPECT_EQ(File(), Original);
+    EXPECT_FALSE(history.CanUndo());
 }
 
 TEST_F(ScriptHistoryTest, AnEditThatCannotBeMadeWritesNothing)
 {
     const ScriptHistory::Result result =
-        history.Apply([](std::string_view text) { return MoveEventLine(text, 1, 5); });
+        Apply([](std::string_view text) { return MoveEventLine(text, 1, 5); });
     EXPECT_FALSE(result.written);
     EXPECT_NE(result.message.find("line 1 is no longer an event"), std::string::npos);
     EXPECT_EQ(File(), Original);
@@ -112,8 +149,7 @@ TEST_F(ScriptHistoryTest, ALinkedScriptStaysALink)
     const std::string link = (folder / "linked.txt").string();
     std::filesystem::create_symlink(path, link);
     ScriptHistory linked(link);
-    linked.Read(Original);
-    ASSERT_TRUE(linked.Apply(Move).written);
+    ASSERT_TRUE(linked.Apply(Original, Move).written);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_NE(File().find("=3840 Set"), std::string::npos);
 }

@@ -1,0 +1,297 @@
+// Replacing a script beside another editor: a save that lands while the edit
+// is written is kept byte for byte, files that must not be replaced are
+// refused untouched, and a link, the mode and the owner survive a write.
+#include "platform/PlatformReplaceFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Before = "=0 Set scene.0.RUN\r\n";
+constexpr const char* After = "=3840 Set scene.0.RUN\r\n";
+constexpr const char* Theirs = "=0 Set scene.0.RUN\r\n// saved elsewhere\r\n";
+
+void Save(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string Load(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+class ReplaceFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = ::testing::TempDir() + "replaceXXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        path = folder + "/script.txt";
+        Save(path, Before);
+    }
+    void TearDown() override
+    {
+        chmod(folder.c_str(), 0700);
+        fs::remove_all(folder);
+    }
+    // Every name in the folder, with the bytes of those that are files.
+    std::map<std::string, std::string> Folder() const
+    {
+        std::map<std::string, std::string> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            files[entry.path().filename().string()] =
+                entry.is_regular_file() ? Load(entry.path().string()) : "(not a file)";
+        return files;
+    }
+
+    std::string folder, path;
+};
+
+TEST_F(ReplaceFileTest, ReplacesKeepingModeAndOwner)
+{
+    ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+    // Only root can give the file another owner, and only then is keeping it shown.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0);
+    }
+    const struct stat before = StatOf(path);
+
+    const ReplaceResult result = PlatformReplaceFile(path, Before, After);
+
+    EXPECT_EQ(result.outcome, ReplaceResult::Replaced) << result.why;
+    EXPECT_EQ(result.why, "");
+    const struct stat after = StatOf(path);
+    EXPECT_NE(after.st_ino, before.st_ino); // a new file, not a write in place
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"script.txt", After}}));
+}
+
+TEST_F(ReplaceFileTest, TextOtherThanExpectedIsLeftAlone)
+{
+    bool swapped = false;
+    const ReplaceResult result =
+        PlatformReplaceFile(path, "an older reading\n", After, [&] { swapped = true; });
+
+    EXPECT_EQ(result.outcome, ReplaceResult::Changed);
+    EXPECT_NE(result.why.find(path), std::string::npos) << result.why;
+    EXPECT_FALSE(swapped);
+    EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"script.txt", Before}}));
+}
+
+TEST_F(ReplaceFileTest, ASaveLandingWhileTheEditIsWrittenIsKept)
+{
+    struct Case {
+        const char* how;
+        void (*save)(const std::string& folder, const std::string& path);
+        std::map<std::string, std::string> left; // the folder afterwards
+    } const cases[] = {
+        {"written in place",
+         [](const std::string&, const std::string& p) { Save(p, Theirs); },
+         {{"script.txt", Theirs}}},
+        {"renamed over it",
+         [](const std::string& f, const std::string& p) {
+             Save(f + "/.script.txt.swp", Theirs);
+             ASSERT_EQ(std::rename((f + "/.script.txt.swp").c_str(), p.c_str()), 0);
+         },
+         {{"script.txt", Theirs}}},
+        {"truncated",
+         [](const std::string&, const std::string& p) { Save(p, ""); },
+         {{"script.txt", ""}}},
+        {"removed",
+         [](const std::string&, const std::string& p) { ASSERT_EQ(std::remove(p.c_str()), 0); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Save(path, Before);
+        ino_t theirs = 0;
+        const ReplaceResult result = PlatformReplaceFile(path, Before, After, [&] {
+            c.save(folder, path);
+            struct stat info {};
+            if (lstat(path.c_str(), &info) == 0)
+                theirs = info.st_ino;
+        });
+
+        EXPECT_EQ(result.outcome, ReplaceResult::Changed) << result.why;
+        EXPECT_NE(result.why.find(path), std::string::npos) << result.why;
+        EXPECT_EQ(Folder(), c.left);
+        if (!c.left.empty()) {
+            EXPECT_EQ(StatOf(path).st_ino, theirs); // their very file, not a copy
+        }
+    }
+}
+
+// After the exchange the name holds our file: a save by name lands on it and
+// is later than ours, so it stays; a save that reaches the file swapped out
+// before it is compared is put back.
+TEST_F(ReplaceFileTest, ASaveLandingAfterTheSwapIsKept)
+{
+    int held = -1;      // the file as another editor opened it before the swap
+    ino_t lastSave = 0; // the file that holds the other editor's last save
+    const auto renameOver = [&](const char* text) {
+        Save(folder + "/.script.txt.swp", text);
+        ASSERT_EQ(std::rename((folder + "/.script.txt.swp").c_str(), path.c_str()), 0);
+        lastSave = StatOf(path).st_ino;
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> before, after;
+        ReplaceResult::Outcome outcome;
+    } const cases[] = {
+        {"written in place by name",
+         {},
+         [&] {
+             Save(path, Theirs);
+             lastSave = StatOf(path).st_ino;
+         },
+         ReplaceResult::Replaced},
+        {"renamed over it", {}, [&] { renameOver(Theirs); }, ReplaceResult::Replaced},
+        {"written through a file opened before the swap",
+         [&] { held = open(path.c_str(), O_WRONLY); },
+         [&] {
+             ASSERT_EQ(ftruncate(held, 0), 0);
+             ASSERT_EQ(write(held, Theirs, std::strlen(Theirs)),
+                       static_cast<ssize_t>(std::strlen(Theirs)));
+             struct stat info {};
+             ASSERT_EQ(fstat(held, &info), 0);
+             lastSave = info.st_ino;
+         },
+         ReplaceResult::Changed},
+        // The second save replaces ours under the name while the first is
+        // swapped out: the first goes back only until the second is put back.
+        {"renamed over it twice", [&] { renameOver("a first save\n"); },
+         [&] { renameOver(Theirs); }, ReplaceResult::Changed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Save(path, Before);
+        const ReplaceResult result = PlatformReplaceFile(path, Before, After, c.before, c.after);
+        if (held >= 0)
+            close(held);
+        held = -1;
+
+        EXPECT_EQ(result.outcome, c.outcome) << result.why;
+        EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"script.txt", Theirs}}));
+        EXPECT_EQ(StatOf(path).st_ino, lastSave) << "their last save is not the file kept";
+    }
+}
+
+TEST_F(ReplaceFileTest, RefusalsWriteNothing)
+{
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& folder, const std::string& path);
+        const char* why; // a piece of the reason
+    } const cases[] = {
+        // Modes bind root too here: a file nobody may write was made so on purpose.
+        {"read-only",
+         [](const std::string&, const std::string& p) { ASSERT_EQ(chmod(p.c_str(), 0444), 0); },
+         "is read-only"},
+        {"hard-linked",
+         [](const std::string& f, const std::string& p) {
+             ASSERT_EQ(link(p.c_str(), (f + "/other.txt").c_str()), 0);
+         },
+         "has 2 hard links"},
+        {"locked by a write that was interrupted",
+         [](const std::string&, const std::string& p) { Save(p + ".lock", "half a write"); },
+         ".lock exists"},
+        // Opened without waiting: a pipe under the name must not hang the editor.
+        {"a pipe",
+         [](const std::string&, const std::string& p) {
+             ASSERT_EQ(std::remove(p.c_str()), 0);
+             ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
+         },
+         "not a regular file"},
+        {"a folder",
+         [](const std::string&, const std::string& p) {
+             ASSERT_EQ(std::remove(p.c_str()), 0);
+             ASSERT_EQ(mkdir(p.c_str(), 0755), 0);
+         },
+         "cannot read"},
+        {"missing",
+         [](const std::string&, const std::string& p) { ASSERT_EQ(std::remove(p.c_str()), 0); },
+         "cannot read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        Save(path, Before);
+        c.make(folder, path);
+        const std::map<std::string, std::string> before = Folder();
+        bool swapped = false;
+
+        const ReplaceResult result =
+            PlatformReplaceFile(path, Before, After, [&] { swapped = true; });
+
+        EXPECT_EQ(result.outcome, ReplaceResult::Failed);
+        EXPECT_NE(result.why.find(c.why), std::string::npos) << result.why;
+        EXPECT_NE(result.why.find("script.txt"), std::string::npos) << result.why;
+        EXPECT_FALSE(swapped);
+        EXPECT_EQ(Folder(), before);
+    }
+}
+
+TEST_F(ReplaceFileTest, FolderThatCannotBeWrittenIsRefused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into any folder, whatever its mode";
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+
+    const ReplaceResult result = PlatformReplaceFile(path, Before, After);
+
+    EXPECT_EQ(result.outcome, ReplaceResult::Failed);
+    EXPECT_NE(result.why.find("folder"), std::string::npos) << result.why;
+    EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"script.txt", Before}}));
+}
+
+TEST_F(ReplaceFileTest, ALinkStaysALinkAndItsFileIsReplacedInItsFolder)
+{
+    ASSERT_EQ(mkdir((folder + "/real").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((folder + "/linked").c_str(), 0755), 0);
+    const std::string real = folder + "/real/script.txt";
+    const std::string linked = folder + "/linked/script.txt";
+    Save(real, Before);
+    ASSERT_EQ(symlink("../real/script.txt", linked.c_str()), 0);
+
+    const ReplaceResult result = PlatformReplaceFile(linked, Before, After);
+
+    EXPECT_EQ(result.outcome, ReplaceResult::Replaced) << result.why;
+    EXPECT_TRUE(S_ISLNK(StatOf(linked).st_mode));
+    EXPECT_EQ(fs::read_symlink(linked), "../real/script.txt");
+    EXPECT_EQ(Load(real), After);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder + "/real"), fs::directory_iterator()),
+              1); // no lock left beside the file
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder + "/linked"), fs::directory_iterator()),
+              1);
+}
+
+} // namespace
