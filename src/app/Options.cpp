@@ -2,6 +2,7 @@
 // the one table of options (OptionTable.h).
 // Does not: choose the project (ProjectSetup does) or act on the options.
 #include "app/Options.h"
+
 #include "app/OptionTable.h"
 #include "output/Capture.h"
 

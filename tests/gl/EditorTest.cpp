@@ -811,12 +811,19 @@ TEST_F(EditorTest, SavesOfEveryStyleAreRead)
     text += "=0 Set scene.3.lng.1 3\n";
     const size_t half = text.size() - 8;
     std::ofstream(path, std::ios::trunc) << text.substr(0, half);
-    for (int i = 0; i < 40; ++i) {
+    const Uint32 firstPart = SDL_GetTicks();
+    Uint32 lastFrame = firstPart;
+    while (lastFrame - firstPart < 200) {
         Frames(1);
         SDL_Delay(5);
+        lastFrame = SDL_GetTicks();
     }
-    EXPECT_EQ(editor->Problems(), "") << "a save half made was reported";
-    EXPECT_EQ(editor->Source().generation, generation);
+    // On a machine so loaded that the frames took past the quiet time, the
+    // half file has been quiet that long and is rightly reported.
+    if (lastFrame - firstPart < Editor::QuietMs) {
+        EXPECT_EQ(editor->Problems(), "") << "a save half made was reported";
+        EXPECT_EQ(editor->Source().generation, generation);
+    }
     std::ofstream(path, std::ios::app) << text.substr(half);
     EXPECT_TRUE(reads(text));
     EXPECT_EQ(editor->Problems(), "");
