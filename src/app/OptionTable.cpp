@@ -315,7 +315,9 @@ constexpr bool TableIsWhole()
     HelpGroup group = HelpPlaying;
     for (const OptionDef& option : OptionTable) {
         ++seen[option.id];
-        if (option.group < group || !option.set || !option.help ||
+        // (Whether it has a setter is checked by the tests: a function's
+        // address is no constant under the undefined-behaviour sanitizer.)
+        if (option.group < group || !option.help ||
             (option.value == ValueNone) != !option.valueName)
             return false;
         group = option.group;

@@ -829,7 +829,10 @@ TEST_F(EditorTest, SavesOfEveryStyleAreRead)
     EXPECT_EQ(editor->Problems(), "");
 
     // A script and a picture saved at once.
-    const std::string eye = ::testing::TempDir() + "saved_all_eye.png";
+    const std::filesystem::path pictures =
+        std::filesystem::path(::testing::TempDir()) / "saved_all_pictures";
+    std::filesystem::create_directories(pictures);
+    const std::string eye = (pictures / "eye.png").string();
     const auto writePicture = [&eye](int side) {
         const std::vector<std::uint8_t> pixels(static_cast<size_t>(side * side * 3), 90);
         return PlatformWritePng(eye.c_str(), side, side, pixels.data());
@@ -847,6 +850,16 @@ TEST_F(EditorTest, SavesOfEveryStyleAreRead)
     EXPECT_TRUE(reads(text));
     EXPECT_TRUE(until([&] { return demo->Textures().Get("eye")->width == 8; }))
         << "the picture saved with the script was not read";
+    // Its folder removed, and made again with the picture.
+    std::filesystem::remove_all(pictures);
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        SDL_Delay(5);
+    }
+    std::filesystem::create_directories(pictures);
+    ASSERT_TRUE(writePicture(16));
+    EXPECT_TRUE(until([&] { return demo->Textures().Get("eye")->width == 16; }))
+        << "the picture in a folder made again was not read";
 
     // A failed save is reported once it stays so, and a good one after it
     // clears the report.
@@ -856,7 +869,7 @@ TEST_F(EditorTest, SavesOfEveryStyleAreRead)
     Save(text + "// mended\n");
     EXPECT_TRUE(reads(text + "// mended\n"));
     EXPECT_EQ(editor->Problems(), "");
-    std::remove(eye.c_str());
+    std::filesystem::remove_all(pictures);
 }
 
 // An edit is made on the reading it was asked on or not at all, is written

@@ -1,5 +1,6 @@
 // demo --check and demo --trace, through their entry functions.
 #include "TestFile.h"
+#include "app/OptionTable.h"
 #include "app/Options.h"
 #include "app/ProjectSetup.h"
 #include "decoding/PlatformPng.h"
@@ -446,6 +447,8 @@ TEST(Options, TheReadmeTableHasEveryOption)
             << option << " is not in the README's option table";
     }
     EXPECT_GE(listed, 20);
+    for (const OptionDef& option : AllOptions())
+        EXPECT_NE(option.set, nullptr) << option.name << " fills nothing in Options";
 }
 
 // The help says the defaults the program uses.
