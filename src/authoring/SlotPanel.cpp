@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <imgui.h>
 
 namespace {
@@ -36,16 +35,6 @@ void DrawLines(const TimelineSource& source, int scene, const SceneSlot& slot)
         ImGui::TextColored(Dim, "  and the patterns' pulses (UsePattern)");
     else if (shown == 0)
         ImGui::TextColored(Dim, "  no line of the script writes it");
-}
-
-// value in the fewest digits that read back as the same number.
-void ShortestText(double value, char* text, size_t size)
-{
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(text, size, "%.*g", digits, value);
-        if (std::strtod(text, nullptr) == value)
-            return;
-    }
 }
 
 // Selects the whole text when asked (a double-click in the field selects
@@ -114,8 +103,10 @@ void DrawValueField(SlotPanelModel& model, int scene, const SceneSlot& slot, dou
                               "%.6g", ImGuiSliderFlags_NoInput);
         }
         if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(0)) {
+            // As the field shows it: a fade's 8.999999999999996 is typed over
+            // as the 9 the author sees.
             char text[SlotPanelModel::TypedSize];
-            ShortestText(value, text, sizeof text);
+            std::snprintf(text, sizeof text, "%.6g", ShownValue(value));
             model.StartTyping(text);
         } else if (ImGui::IsItemActive()) {
             model.StartDragging();
