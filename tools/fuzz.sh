@@ -48,7 +48,7 @@ configure() {
       fi
       sources=(tests/fuzz/ScriptFuzz.cpp src/script/*.cpp src/scripttools/CheckingHost.cpp
                src/platform/PlatformPath.cpp src/platform/PlatformProject.cpp
-               src/platform/AudioErrors.cpp
+               src/platform/posix/PlatformPathSyntax.cpp src/platform/AudioErrors.cpp
                src/model/Model3DS.cpp src/model/Model3DSReader.cpp
                src/scripttools/FileProbe.cpp src/scripttools/MemoryFileProbe.cpp
                src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp
@@ -74,14 +74,16 @@ configure() {
       sources=(tests/fuzz/EditFuzz.cpp src/script/*.cpp src/scripttools/ScriptEdit.cpp
                src/scripttools/TimelineModel.cpp
                src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp
-               src/platform/PlatformProject.cpp src/platform/PlatformPath.cpp)
+               src/platform/PlatformProject.cpp src/platform/PlatformPath.cpp
+               src/platform/posix/PlatformPathSyntax.cpp)
       headers=(src/script/*.h src/scripttools/ScriptEdit.h src/scripttools/TimelineModel.h
                src/textures/*.h src/platform/*.h)
       fuzz_options=(-max_len=1024) ;;
     model3ds)
       # The model as read links no GL: only its drawing does.
       sources=(tests/fuzz/Model3dsFuzz.cpp src/model/Model3DS.cpp src/model/Model3DSReader.cpp
-               src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp src/platform/PlatformProject.cpp)
+               src/textures/TextureManager.cpp src/platform/PlatformFileKind.cpp src/platform/PlatformProject.cpp
+               src/platform/posix/PlatformPathSyntax.cpp)
       headers=(src/model/*.h src/textures/*.h tests/unit/FakeTextures.h)
       flags=()
       libs=() ;;

@@ -8,6 +8,7 @@
 #include "gl/GLWindow.h"
 #include "output/FrameRecorder.h"
 #include "output/FrameStats.h"
+#include "platform/MediaDefaults.h"
 #include "show/Demo.h"
 #include "show/Presentation.h"
 #include "show/RunContext.h"
@@ -66,9 +67,9 @@ bool AskFullscreen(const Options& options, MessageBoxes& boxes)
 // frames; 0 for a run timed by the wall clock.
 unsigned HeadlessFramesRate(const Options& options)
 {
-    constexpr unsigned FramesPerSecond = 60;
-    return options.headless && !options.framesTo.empty() && !options.fixedStep ? FramesPerSecond
-                                                                               : 0;
+    return options.headless && !options.framesTo.empty() && !options.fixedStep
+               ? static_cast<unsigned>(DefaultFrameRate)
+               : 0;
 }
 
 } // namespace

@@ -2,48 +2,18 @@
 // loaded music; a stream is freed when the player replaces it, and all of
 // them when the output is freed.
 #include "audio/PlatformAudio.h"
+#include "audio/PlatformQuietStderr.h"
 #include "platform/MediaDefaults.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr unsigned MaxStreams = 256;
 constexpr int BytesPerFrame = 4; // 16-bit stereo
-
-// Device probing may make the sound system's libraries complain on stderr
-// when there is no sound card; the fallback to the silent device is meant
-// to be quiet, so their chatter is kept away during the attempt.
-class QuietStderr {
-public:
-    QuietStderr()
-    {
-        std::fflush(stderr);
-        saved = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (saved >= 0 && null >= 0)
-            dup2(null, STDERR_FILENO);
-        if (null >= 0)
-            close(null);
-    }
-    ~QuietStderr()
-    {
-        if (saved >= 0) {
-            dup2(saved, STDERR_FILENO);
-            close(saved);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved = -1;
-};
 
 bool OpenDevice(int frequency)
 {
@@ -80,7 +50,7 @@ bool AudioOutput::Start(int device, int frequency)
     }
     bool ok;
     {
-        QuietStderr quiet;
+        PlatformQuietStderr quiet;
         if (device == 0)
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         ok = OpenDevice(frequency);

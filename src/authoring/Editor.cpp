@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "authoring/ClockText.h"
 #include "display/PlatformClock.h"
 #include "display/PlatformWindow.h"
 #include "gl/GLWindow.h"
@@ -33,6 +34,19 @@ Editor::~Editor()
     PlatformOverlayStop();
 }
 
+void Editor::Settling::Saw(unsigned ticks)
+{
+    if (!pending)
+        first = ticks;
+    pending = true;
+    last = ticks;
+}
+
+bool Editor::Settling::Settled(unsigned ticks) const
+{
+    return pending && (ticks - last >= SettleMs || ticks - first >= LatestMs);
+}
+
 int Editor::Init()
 {
     if (demo.Init() != 0)
@@ -43,7 +57,8 @@ int Editor::Init()
                      demo.ScriptPath());
     // The text the demo plays is the first reading.
     std::string unused;
-    if (ReadScriptDry(demo.ScriptPath(), demo.Timeline().Text(), demo.Project(), unused, &source)) {
+    if (ReadScriptDry(demo.ScriptPath(), demo.Timeline().Source().Text(), demo.Project(), unused,
+                      &source)) {
         ReadTimelineMusic(source, nullptr);
         source.generation = 1;
     }
@@ -526,8 +541,7 @@ float Editor::DrawReadout()
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize |
                      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
-    ImGui::Text("%u:%02u.%03u  bar %ld beat %.2f  %.0f fps", now / 60000, now / 1000 % 60,
-                now % 1000, bar, beat, fps);
+    ImGui::Text("%s  bar %ld beat %.2f  %.0f fps", ClockText(now).text, bar, beat, fps);
     if (script.LastFrameSynced()) {
         ImGui::SameLine();
         ImGui::TextColored({1.0f, 0.83f, 0.3f, 1.0f}, "SYNC");
@@ -537,9 +551,8 @@ float Editor::DrawReadout()
         ImGui::TextColored({1.0f, 0.5f, 0.5f, 1.0f}, "PAUSED");
     }
     const ImVec4 blue{0.8f, 0.9f, 1.0f, 1.0f};
-    ImGui::TextColored(blue, "loop %u:%02u.%03u - %u:%02u.%03u %s", loopStart / 60000,
-                       loopStart / 1000 % 60, loopStart % 1000, loopEnd / 60000,
-                       loopEnd / 1000 % 60, loopEnd % 1000, looping ? "on" : "off");
+    ImGui::TextColored(blue, "loop %s - %s %s", ClockText(loopStart).text, ClockText(loopEnd).text,
+                       looping ? "on" : "off");
     if (strip.Zoom() == 0)
         ImGui::TextColored(blue, "strip: the whole piece (wheel zooms)");
     else

@@ -171,17 +171,8 @@ private:
         unsigned first = 0;
         unsigned last = 0;
         bool pending = false;
-        void Saw(unsigned ticks)
-        {
-            if (!pending)
-                first = ticks;
-            pending = true;
-            last = ticks;
-        }
-        bool Settled(unsigned ticks) const
-        {
-            return pending && (ticks - last >= SettleMs || ticks - first >= LatestMs);
-        }
+        void Saw(unsigned ticks);
+        bool Settled(unsigned ticks) const;
     };
     Settling scriptSaves;
     Settling fileSaves;

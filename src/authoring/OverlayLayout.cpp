@@ -2,6 +2,7 @@
 #include "authoring/OverlayLayout.h"
 
 #include "authoring/SlotPanel.h"
+#include "platform/MediaDefaults.h"
 
 #include <algorithm>
 
@@ -18,10 +19,10 @@ OverlayLayout LayOutOverlay(int width, int height, float stripHeight, bool pictu
 {
     OverlayLayout layout;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    // The picture as the window fits it: the largest 4:3 that fits.
-    const bool wide = static_cast<long>(width) * 3 >= static_cast<long>(height) * 4;
-    const float pictureWidth = wide ? static_cast<float>(static_cast<long>(height) * 4 / 3) : w;
-    const float pictureHeight = wide ? h : static_cast<float>(static_cast<long>(width) * 3 / 4);
+    // The picture as the window fits it.
+    const PictureFit picture = FitPicture(width, height);
+    const float pictureWidth = static_cast<float>(picture.width);
+    const float pictureHeight = static_cast<float>(picture.height);
     const float spareHeight = h - pictureHeight, spareWidth = w - pictureWidth;
 
     layout.stripTop = h - stripHeight;

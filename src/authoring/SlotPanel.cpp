@@ -1,7 +1,9 @@
 // The slot panel's window.
 #include "authoring/SlotPanel.h"
 
+#include "authoring/ClockText.h"
 #include "authoring/SlotPanelModel.h"
+#include "script/ScriptCommands.h"
 #include "scripttools/TimelineSource.h"
 
 #include <algorithm>
@@ -13,7 +15,6 @@ namespace {
 
 const ImVec4 Changed{1.0f, 0.83f, 0.3f, 1.0f};
 const ImVec4 Dim{0.6f, 0.62f, 0.68f, 1.0f};
-const char* const KindNames[5] = {"Set", "Fade", "", "", "Trig"};
 
 void DrawLines(const TimelineSource& source, int scene, const SceneSlot& slot)
 {
@@ -25,14 +26,13 @@ void DrawLines(const TimelineSource& source, int scene, const SceneSlot& slot)
     for (const SlotLine& line : source.lines) {
         if (line.scene != scene || line.slot.type != slot.type || line.slot.index != slot.index)
             continue;
-        const unsigned ms = line.ms;
-        ImGui::TextColored(Dim, "  %s:%d  %u:%02u.%03u %s", file, line.line, ms / 60000,
-                           ms / 1000 % 60, ms % 1000,
-                           line.kind >= 0 && line.kind < 5 ? KindNames[line.kind] : "");
+        const CommandWord command = SlotCommand(line.kind);
+        ImGui::TextColored(Dim, "  %s:%d  %s %s", file, line.line, ClockText(line.ms).text,
+                           command == CommandNone ? "" : CommandName(command));
         ++shown;
     }
     if (slot.type == ValueBool && slot.index == ParamsSyncFlag)
-        ImGui::TextColored(Dim, "  and the patterns' pulses (UsePattern)");
+        ImGui::TextColored(Dim, "  and the patterns' pulses (%s)", CommandName(CommandUsePattern));
     else if (shown == 0)
         ImGui::TextColored(Dim, "  no line of the script writes it");
 }

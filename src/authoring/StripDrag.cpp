@@ -1,6 +1,7 @@
 // Picking and dragging events on the strip.
 #include "authoring/StripDrag.h"
 
+#include "platform/MediaDefaults.h"
 #include "script/ScriptEvent.h"
 #include "scripttools/TimelineSource.h"
 
@@ -8,8 +9,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double FrameMs = 1000.0 / 60.0;
 
 // Keeps the nearest of the candidates offered, within reach.
 struct Nearest {
@@ -67,9 +66,9 @@ unsigned PickStart(const TimelineSource& source, StripPick pick)
 
 unsigned MoveSnapped(unsigned ms, double movedMs, double msPerBeat, bool toFrame)
 {
-    const double step = toFrame ? FrameMs : (msPerBeat > 0.0 ? msPerBeat : 1.0);
+    const double step = toFrame ? DefaultFrameMs : (msPerBeat > 0.0 ? msPerBeat : 1.0);
     const double moved = ms + std::round(movedMs / step) * step;
-    return static_cast<unsigned>(std::clamp(std::lround(moved), 0L, 4294967294L));
+    return static_cast<unsigned>(std::clamp(std::llround(moved), 0LL, 4294967294LL));
 }
 
 StripEdit DragEdit(const StripScale& scale, const TimelineSource& source, StripPick pick,
@@ -81,7 +80,7 @@ StripEdit DragEdit(const StripScale& scale, const TimelineSource& source, StripP
     const double msPerBeat = source.timeline.msPerBeat;
     if (pick.grab == GrabFadeEnd) {
         const SlotLine& fade = source.lines[static_cast<size_t>(pick.index)];
-        const double step = toFrame ? FrameMs : msPerBeat;
+        const double step = toFrame ? DefaultFrameMs : msPerBeat;
         const unsigned end = MoveSnapped(fade.endMs, moved, msPerBeat, toFrame);
         edit.kind = EditLength;
         edit.ms = end > fade.ms ? end - fade.ms : 0;

@@ -1,6 +1,7 @@
 // The strip's rows, drawn into one ImGui window's draw list.
 #include "authoring/TimelineStrip.h"
 
+#include "authoring/ClockText.h"
 #include "script/SceneDescription.h"
 #include "scripttools/TimelineSource.h"
 
@@ -248,9 +249,8 @@ void TimelineStrip::DrawDrag(ImDrawList* d, const TimelineSource& source, float 
     const long bar = msPerBar > 0.0 ? static_cast<long>(shown / msPerBar) : 0;
     const double beat = msPerBeat > 0.0 ? (shown - bar * msPerBar) / msPerBeat : 0.0;
     char label[96];
-    std::snprintf(label, sizeof label, "line %d: %s %u:%02u.%03u (bar %ld beat %.2f)", edit.line,
-                  edit.kind == EditLength ? "length" : "at", shown / 60000, shown / 1000 % 60,
-                  shown % 1000, bar, beat);
+    std::snprintf(label, sizeof label, "line %d: %s %s (bar %ld beat %.2f)", edit.line,
+                  edit.kind == EditLength ? "length" : "at", ClockText(shown).text, bar, beat);
     d->AddText({x + 4.0f, rowTop - 16.0f}, Dragged, label);
 }
 

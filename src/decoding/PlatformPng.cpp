@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <png.h>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace {
 
@@ -180,8 +182,15 @@ bool PlatformReadPng(const char* path, PngImage& image)
 {
     image = PngImage{};
     std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return Fail(image, std::string("cannot open: ") + std::strerror(errno));
+    if (!file) {
+        const int error = errno;
+        // Where a folder cannot be opened as a file at all (Windows), it
+        // gets the words it gets where it can.
+        std::error_code kind;
+        if (std::filesystem::is_directory(std::filesystem::u8path(path), kind))
+            return Fail(image, "cannot read: not a regular file");
+        return Fail(image, std::string("cannot open: ") + std::strerror(error));
+    }
     struct stat status;
     std::vector<std::uint8_t> bytes;
     std::string error;

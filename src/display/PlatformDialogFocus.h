@@ -4,7 +4,8 @@
 // While a DialogFocus lives, a helper watches for a top-level window with
 // the given title and gives it the input focus once it is shown. With a
 // window manager running (or without X) it does nothing: focus is the
-// manager's job there.
+// manager's job there. Windows has no part in this: its own message boxes
+// take the focus, and its file here does nothing.
 #pragma once
 
 #include <atomic>
@@ -25,3 +26,8 @@ private:
     std::atomic<bool> done{false};
     std::thread helper;
 };
+
+// Readies the display for a message box, which may come before any window:
+// on X, SDL's own box rather than an external dialog program, over a
+// connection kept for the rest of the run. Nothing elsewhere.
+void PlatformPrepareDialogDisplay();

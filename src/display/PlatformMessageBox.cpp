@@ -47,20 +47,7 @@ Uint32 IconFlags(BoxIcon icon)
 
 BoxResult ShowOnScreen(const char* caption, const char* text, BoxIcon icon, BoxButtons buttons)
 {
-    // SDL tries an external dialog program first unless the X11 driver is
-    // named; where X11 is there, its own box needs nothing else installed.
-    const bool x11 = SDL_getenv("DISPLAY") != nullptr;
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (x11 && !(driver && *driver))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    // SDL shows the box from a child process with a connection of its own.
-    // When that connection closes before any window exists, the X server can
-    // be left without a single client, and a server that resets then (Xvfb
-    // and a bare Xorg do) drops the connection the window opens next. So the
-    // video layer connects first and stays connected for the rest of the run
-    // (this adds no window; the window layer shares the same connection).
-    if (x11 && !SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
+    PlatformPrepareDialogDisplay();
 
     SDL_MessageBoxButtonData ok[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,

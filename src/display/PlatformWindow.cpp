@@ -3,7 +3,6 @@
 #include "display/PlatformEventMap.h"
 
 #include <SDL.h>
-#include <csignal>
 #include <string>
 
 namespace {
@@ -38,61 +37,6 @@ bool EnterFullscreen(SDL_Window* window, int width, int height)
 
 } // namespace
 
-namespace {
-
-volatile sig_atomic_t quitSignal = 0;
-struct sigaction sdlHandlers[2];
-
-// Notes the signal, then lets SDL's own handler turn it into a quit message.
-void OnQuitSignal(int signal)
-{
-    quitSignal = signal;
-    const struct sigaction& next = sdlHandlers[signal == SIGINT ? 0 : 1];
-    if ((next.sa_flags & SA_SIGINFO) == 0 && next.sa_handler != SIG_DFL &&
-        next.sa_handler != SIG_IGN)
-        next.sa_handler(signal);
-}
-
-void CatchQuitSignals()
-{
-    const int signals[2] = {SIGINT, SIGTERM};
-    for (int i = 0; i < 2; ++i) {
-        struct sigaction current {};
-        sigaction(signals[i], nullptr, &current);
-        // Only where SDL took the signal over (a shell may have us ignore it).
-        if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler == SIG_DFL ||
-            current.sa_handler == SIG_IGN || current.sa_handler == OnQuitSignal)
-            continue;
-        sdlHandlers[i] = current;
-        struct sigaction ours = current;
-        ours.sa_handler = OnQuitSignal;
-        sigaction(signals[i], &ours, nullptr);
-    }
-}
-
-} // namespace
-
-int PlatformQuitSignal() { return quitSignal; }
-
-bool PlatformHasDisplay()
-{
-    const char* x11 = SDL_getenv("DISPLAY");
-    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-
-void PlatformUseHeadless()
-{
-    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-}
-
-bool PlatformIsOffscreen()
-{
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    return driver && SDL_strcmp(driver, "offscreen") == 0;
-}
-
 bool PlatformVideoStart()
 {
     // SDL would otherwise fall back to an invisible off-screen surface.
@@ -104,7 +48,7 @@ bool PlatformVideoStart()
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
-    CatchQuitSignals();
+    PlatformCatchQuitRequests();
     // The presentation keeps the screen saver and monitor power-off away.
     SDL_DisableScreenSaver();
     return true;
@@ -159,6 +103,8 @@ void PlatformDestroyWindow(PlatformWindowHandle window)
 
 void PlatformShowWindow(PlatformWindowHandle window)
 {
+    if (PlatformKeepsWindowsHidden())
+        return;
     SDL_Window* w = static_cast<SDL_Window*>(window);
     SDL_ShowWindow(w);
     SDL_RaiseWindow(w);

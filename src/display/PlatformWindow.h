@@ -9,25 +9,14 @@
 
 #include "display/PlatformContext.h"
 #include "display/PlatformMessage.h"
+#include "display/PlatformSession.h"
 
 using PlatformWindowHandle = void*;
 using PlatformContextHandle = void*;
 
+// Starts video and, from then on, ends the run on the console's requests
+// (PlatformSession.h).
 bool PlatformVideoStart();
-// The signal (SIGINT or SIGTERM) that asked the run to end, or 0. Once video
-// has started, either one ends the run as closing the window does (a quit
-// message), and the process should then exit with 128 + the signal.
-int PlatformQuitSignal();
-
-// Whether a display is named (DISPLAY or WAYLAND_DISPLAY).
-bool PlatformHasDisplay();
-// From now on, windows are drawn off-screen (SDL's off-screen driver over
-// EGL, no display needed) and sound goes to SDL's silent driver: for runs
-// that write their frames and show nothing. Call before PlatformVideoStart.
-void PlatformUseHeadless();
-// Whether windows are drawn off-screen (after PlatformUseHeadless), where
-// nothing that shows them paces the swaps.
-bool PlatformIsOffscreen();
 void PlatformVideoStop();
 
 // Creates the window at the screen's top-left corner. When fullscreen is

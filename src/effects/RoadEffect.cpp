@@ -1,14 +1,12 @@
 // The night road.
 #include "effects/RoadEffect.h"
 
+#include "display/PlatformGLU.h"
 #include "effects/Random.h"
 #include "effects/TextureLookup.h"
 #include "textures/Texture.h"
 
 #include <cmath>
-#include <epoxy/gl.h>
-// GLU after epoxy, which stands in for the GL header GLU would include.
-#include <GL/glu.h>
 
 int RoadEffect::Init()
 {
@@ -88,7 +86,7 @@ void RoadEffect::Render()
                       100.0f, cloudsUnchanged);
     gl.EnableBlend(BlendAlpha);
     pictures[RoadStrip]->Bind();
-    DrawSheet("road", pictures[RoadStrip], a, r, 2.0f, 0.0f, 10.0f,
+    DrawSheet("road strip", pictures[RoadStrip], a, r, 2.0f, 0.0f, 10.0f,
               GLState::LeavesUnchanged(BlendAlpha, a, a, a, a));
     gl.PopMatrix();
 

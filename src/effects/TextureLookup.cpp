@@ -1,6 +1,7 @@
 // Picture lookup by the scene's handles.
 #include "effects/TextureLookup.h"
 
+#include "script/ScriptCommands.h"
 #include "textures/TextureManager.h"
 
 #include <cassert>
@@ -16,9 +17,8 @@ int LookUpSceneHandles(const TextureManager* textures, int scene, Texture** tabl
         Texture* found = textures->Get(handles[i]);
         if (!found) {
             // The run ends with "Initialization failed"; this says why.
-            std::fprintf(stderr,
-                         "demo: no picture is loaded as \"%s\" (a LoadImage line is missing)\n",
-                         handles[i]);
+            std::fprintf(stderr, "demo: no picture is loaded as \"%s\" (a %s line is missing)\n",
+                         handles[i], CommandName(CommandLoadImage));
             return 1;
         }
         table[i] = found;

@@ -1,5 +1,6 @@
 // libx264 and swscale behind the picture track, and the threads that run them.
 #include "encoding/PlatformVideoTrack.h"
+#include "platform/MediaDefaults.h"
 #include "platform/PlatformRaceCheck.h"
 
 extern "C" {
@@ -34,13 +35,14 @@ constexpr Level Levels[] = {{31, 3600, 108000},    {32, 5120, 216000},    {40, 8
                             {52, 36864, 2073600},  {60, 139264, 4177920}, {61, 139264, 8355840},
                             {62, 139264, 16711680}};
 
-// Pictures larger than 800 by 600 (1080p, 4K) get the level their size and
-// rate need, and a ceiling on the rate (about 0.2 bits a pixel, with two
-// seconds' buffer) that players and video sites accept; at 800 by 600 and
-// below the quality alone decides, as it always has.
+// Pictures larger than the default size (1080p, 4K) get the level their
+// size and rate need, and a ceiling on the rate (about 0.2 bits a pixel,
+// with two seconds' buffer) that players and video sites accept; at the
+// default size and below the quality alone decides, as it always has.
 void SetForSize(AVCodecContext* c, int fps)
 {
-    if (static_cast<long>(c->width) * c->height <= 800L * 600L)
+    if (static_cast<long>(c->width) * c->height <=
+        static_cast<long>(DefaultPictureWidth) * DefaultPictureHeight)
         return;
     const long blocks = static_cast<long>((c->width + 15) / 16) * ((c->height + 15) / 16);
     for (const Level& level : Levels) {

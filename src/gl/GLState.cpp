@@ -1,14 +1,12 @@
 // GL render helpers.
 #include "gl/GLState.h"
 
+#include "display/PlatformGLU.h"
 #include "display/PlatformWindow.h"
 #include "gl/GLWindow.h"
 #include "textures/Texture.h"
 
 #include <cassert>
-#include <epoxy/gl.h>
-// GLU after epoxy, which stands in for the GL header GLU would include.
-#include <GL/glu.h>
 
 static_assert(BlendAlpha.source == GL_SRC_ALPHA && BlendAlpha.destination == GL_ONE_MINUS_SRC_ALPHA,
               "BlendAlpha is source alpha, one minus source alpha");

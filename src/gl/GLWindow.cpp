@@ -102,13 +102,9 @@ void GLWindow::Resize(int newWidth, int newHeight)
     // The room asked for is kept only while the window has it.
     const int fitWidth = roomRight > 0 && roomRight < width ? width - roomRight : width;
     const int fitHeight = roomBottom > 0 && roomBottom < height ? height - roomBottom : height;
-    if (static_cast<long>(fitWidth) * 3 >= static_cast<long>(fitHeight) * 4) {
-        pictureHeight = fitHeight;
-        pictureWidth = static_cast<int>(static_cast<long>(fitHeight) * 4 / 3);
-    } else {
-        pictureWidth = fitWidth;
-        pictureHeight = static_cast<int>(static_cast<long>(fitWidth) * 3 / 4);
-    }
+    const PictureFit picture = FitPicture(fitWidth, fitHeight);
+    pictureWidth = picture.width;
+    pictureHeight = picture.height;
     pictureX = (fitWidth - pictureWidth) / 2;
     pictureY = height - fitHeight + (fitHeight - pictureHeight) / 2;
     // Before the context exists only the size is recorded.

@@ -10,6 +10,7 @@
 #include "gl/GLWindow.h"
 #include "output/FrameReadback.h"
 #include "platform/PlatformProject.h"
+#include "platform/PlatformTerminal.h"
 #include "show/Demo.h"
 #include "show/Presentation.h"
 #include "show/RunContext.h"
@@ -20,7 +21,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,7 +32,7 @@ constexpr int AudioChannels = MusicChannels;
 // tenth otherwise.
 class Progress {
 public:
-    explicit Progress(unsigned long total) : total(total), terminal(isatty(STDERR_FILENO) != 0)
+    explicit Progress(unsigned long total) : total(total), terminal(PlatformStderrIsTerminal())
     {
         started = PlatformTicks();
     }

@@ -4,50 +4,52 @@
 #include "decoding/PlatformPng.h"
 #include "gl/GLWindow.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <dirent.h>
 #include <epoxy/gl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
-// A name this recorder writes: six digits and ".png".
-bool IsFrameName(const char* name)
+namespace fs = std::filesystem;
+
+// A name this recorder writes: six digits and ".png". In the system's own
+// characters, so that no name read from the folder needs converting.
+template <typename Char> bool IsFrameName(const std::basic_string<Char>& name)
 {
+    if (name.size() != 10)
+        return false;
     for (int i = 0; i < 6; ++i)
         if (name[i] < '0' || name[i] > '9')
             return false;
-    return std::strcmp(name + 6, ".png") == 0;
+    return name[6] == '.' && name[7] == 'p' && name[8] == 'n' && name[9] == 'g';
 }
 
 // Removes the frames an earlier run left in folder (plain files named as
-// frames), so that it holds this run's alone; how many there were, or -1
-// when one could not be removed.
-int RemoveOldFrames(const std::string& folder)
+// frames), so that it holds this run's alone; how many there were, or -1,
+// with why, when one could not be removed.
+int RemoveOldFrames(const std::string& folder, std::error_code& why)
 {
-    DIR* directory = opendir(folder.c_str());
-    if (!directory)
-        return 0;
+    std::error_code error;
     int removed = 0;
-    while (const dirent* entry = readdir(directory)) {
-        if (!IsFrameName(entry->d_name))
+    for (fs::directory_iterator entry(fs::u8path(folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (!IsFrameName(entry->path().filename().native()))
             continue;
         // Only files as this recorder writes them: a link or a device of
         // that name is the user's, and is written through as before.
-        const std::string path = folder + "/" + entry->d_name;
-        struct stat info {};
-        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        std::error_code kind;
+        if (entry->symlink_status(kind).type() != fs::file_type::regular)
             continue;
-        if (unlink(path.c_str()) != 0) {
+        if (!fs::remove(entry->path(), why)) {
+            // Gone since it was listed: another program is changing the folder.
+            if (!why)
+                why = std::make_error_code(std::errc::no_such_file_or_directory);
             removed = -1;
             break;
         }
         ++removed;
     }
-    closedir(directory);
     return removed;
 }
 
@@ -55,15 +57,18 @@ int RemoveOldFrames(const std::string& folder)
 
 bool FrameRecorder::Start(GLWindow& recorded, const std::string& path)
 {
-    if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+    // A name already there goes on to be written into, or to fail there.
+    std::error_code error;
+    fs::create_directory(fs::u8path(path), error);
+    if (error && error != std::errc::file_exists) {
         std::fprintf(stderr, "demo: cannot create the folder %s: %s\n", path.c_str(),
-                     std::strerror(errno));
+                     error.message().c_str());
         return false;
     }
-    const int old = RemoveOldFrames(path);
+    const int old = RemoveOldFrames(path, error);
     if (old < 0) {
         std::fprintf(stderr, "demo: cannot replace the frames in %s: %s\n", path.c_str(),
-                     std::strerror(errno));
+                     error.message().c_str());
         return false;
     }
     if (old > 0)

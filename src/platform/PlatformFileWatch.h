@@ -6,6 +6,9 @@
 // is waited for until it is there again. Polled, never waited on.
 // Does not: read the file, or tell one save from several (the caller waits
 // for the saves to settle). One source file per system behind this header.
+// On Windows each folder watched is held open: a folder above a watched one
+// cannot be renamed meanwhile, and a link is followed where it is the file's
+// own name or its folder (links are rare there).
 #pragma once
 
 #include <memory>

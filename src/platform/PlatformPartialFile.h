@@ -3,7 +3,9 @@
 // file already at the final name stays as it was, and a process killed part
 // way leaves only the partial file. Provides: the partial name, a check that
 // the final name can be replaced, the move into place, removal otherwise.
-// Does not: create or write the file (its owner does, at Path()).
+// Does not: create or write the file (its owner does, at Path()). One source
+// file per system behind this header: on Windows the move is MoveFileExW,
+// replacing and written through, and a read-only file is not replaced.
 #pragma once
 
 #include <string>

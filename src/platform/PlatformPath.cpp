@@ -1,9 +1,11 @@
 // File-name rules.
 #include "platform/PlatformPath.h"
 
+#include "platform/PlatformPathSyntax.h"
+
 std::size_t PathExtensionDot(const std::string& path)
 {
-    const std::size_t slash = path.find_last_of('/');
+    const std::size_t slash = LastPathSeparator(path);
     const std::size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return std::string::npos;

@@ -1,12 +1,17 @@
-// The project folder, and where the program itself lives.
+// The project folder: a path in the project put under the folder, in the
+// system's own way of writing paths.
+// Does not: find where the program is (a file per system beside this one).
 #include "platform/PlatformProject.h"
 
-#include <climits>
-#include <unistd.h>
+#include "platform/PlatformPathSyntax.h"
+
+#include <algorithm>
 
 ProjectFolder::ProjectFolder(const std::string& given) : folder(given)
 {
-    while (folder.size() > 1 && folder.back() == '/')
+    // A root keeps its separator: "/" and "C:\" stay as they are.
+    const std::size_t root = std::max<std::size_t>(PathRootLength(folder), 1);
+    while (folder.size() > root && IsPathSeparator(folder.back()))
         folder.pop_back();
     if (folder == ".")
         folder.clear();
@@ -14,18 +19,8 @@ ProjectFolder::ProjectFolder(const std::string& given) : folder(given)
 
 std::string ProjectFolder::In(const char* path) const
 {
-    if (folder.empty() || !path || path[0] == '/')
+    if (folder.empty() || !path || PathRootLength(path) > 0)
         return path ? path : "";
-    return folder == "/" ? "/" + std::string(path) : folder + "/" + path;
-}
-
-std::string ProgramFolder()
-{
-    char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return {};
-    std::string path(buffer, static_cast<size_t>(length));
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    // A bare root ("/", "C:\", or the drive-relative "C:") takes the path as is.
+    return PathRootLength(folder) == folder.size() ? folder + path : folder + "/" + path;
 }

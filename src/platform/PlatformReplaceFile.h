@@ -2,8 +2,9 @@
 // the new text goes to NAME.lock beside it (made exclusively, written,
 // flushed), which then takes the file's place only while the file still
 // holds the text the caller last read. A save from another program is kept.
-// Does not: merge, retry, or keep ACLs and extended attributes (mode and owner
-// are kept); a file with other hard links, or one nobody may write, is refused.
+// Does not: merge, retry, or keep ACLs and extended attributes on POSIX (mode
+// and owner are kept); a file with other hard links, or one nobody may write,
+// is refused. One source file per system behind this header.
 //
 // What is promised, and where it stops:
 // - Another program's save that lands before the swap, in place or by
@@ -20,6 +21,12 @@
 // - Where the file system cannot exchange two names, the file is compared and
 //   then renamed over: a save between the two is replaced. The window is the
 //   time of one comparison, not of the whole write.
+// - On Windows, which cannot exchange two names, the file is compared once
+//   more after NAME.lock is written and then replaced by it (ReplaceFileW,
+//   which keeps the file's attributes and ACL; where the file system cannot,
+//   a move over it): a save landing between that comparison and the replace
+//   is replaced. The window is the time of one comparison, not of the whole
+//   write. afterSwap never runs there, and mode and owner are the ACL's.
 // - NAME.lock left by an interrupted write is never removed here: the caller
 //   is told, and the user removes it. Only a program following the same
 //   rule (an exclusive NAME.lock) is kept out while we write.

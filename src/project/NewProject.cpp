@@ -4,6 +4,7 @@
 #include "project/NewProject.h"
 
 #include "platform/PlatformPath.h"
+#include "platform/PlatformShellWord.h"
 #include "project/NewProjectFiles.h"
 #include "script/Script.h"
 #include "script/ScriptHost.h"
@@ -21,6 +22,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A path from the program's UTF-8 text, on every system.
+fs::path Utf8Path(const std::string& path) { return fs::u8path(path); }
 
 // Collects the files a script loads, instead of loading them.
 class FileListHost final : public ScriptHost {
@@ -87,20 +91,22 @@ std::string WithoutTrailingSlash(std::string path)
 // The folder and every folder above it that is not there yet.
 bool MakeFolders(const fs::path& folder, Made& made, std::string& error)
 {
-    fs::path partial;
-    for (const fs::path& part : folder) {
+    // From the root, which is there ("/", or a drive that is no folder of
+    // its own: "C:").
+    fs::path partial = folder.root_path();
+    for (const fs::path& part : folder.relative_path()) {
         partial /= part;
         std::error_code code;
         const fs::file_status status = fs::status(partial, code);
         if (fs::is_directory(status))
             continue;
         if (fs::exists(status)) {
-            error = "cannot make the folder " + folder.string() + ": " + partial.string() +
+            error = "cannot make the folder " + folder.u8string() + ": " + partial.u8string() +
                     " is a file";
             return false;
         }
         if (!fs::create_directory(partial, code)) {
-            error = "cannot make the folder " + partial.string() + ": " + code.message();
+            error = "cannot make the folder " + partial.u8string() + ": " + code.message();
             return false;
         }
         made.Add(partial);
@@ -117,7 +123,7 @@ bool WriteFile(const std::string& to, Read read, Made& made, std::string& error)
         error = "cannot write " + to + ": " + std::strerror(errno);
         return false;
     }
-    made.Add(to);
+    made.Add(Utf8Path(to));
     char buffer[65536];
     for (;;) {
         size_t n = 0;
@@ -166,25 +172,13 @@ bool WriteText(const std::string& to, const std::string& text, Made& made, std::
     return WriteFile(to, read, made, error);
 }
 
-// The word as a shell reads it back.
-std::string ShellWord(const std::string& word)
-{
-    if (!word.empty() &&
-        word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                               "0123456789_./-+,:@") == std::string::npos)
-        return word;
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // The folder's own name, for the README ("mine" for mine/, ./mine or /a/mine).
 std::string FolderName(const std::string& dir)
 {
     std::error_code code;
-    const fs::path absolute = fs::absolute(dir, code).lexically_normal();
-    const std::string name = fs::path(WithoutTrailingSlash(absolute.string())).filename().string();
+    const fs::path absolute = fs::absolute(Utf8Path(dir), code).lexically_normal();
+    const std::string name =
+        Utf8Path(WithoutTrailingSlash(absolute.u8string())).filename().u8string();
     return name.empty() ? "." : name;
 }
 
@@ -211,9 +205,9 @@ std::string DocumentationFolder(const std::string& bundled)
 {
     for (const std::string& folder : {bundled + "docs", bundled + "../doc/demo/docs"}) {
         std::error_code code;
-        const fs::path found = fs::canonical(folder, code);
+        const fs::path found = fs::canonical(Utf8Path(folder), code);
         if (!code && fs::is_regular_file(found / "SCENES.md", code))
-            return found.string();
+            return found.u8string();
     }
     return {};
 }
@@ -231,12 +225,12 @@ int RunNewProject(const std::string& dir, const std::string& bundled, std::FILE*
         return 1;
     };
     std::error_code code;
-    const fs::file_status status = fs::status(folder, code);
+    const fs::file_status status = fs::status(Utf8Path(folder), code);
     if (fs::exists(status)) {
         if (!fs::is_directory(status))
             return fail(dir + ": a file of that name is there (--new makes a project in a new "
                               "or empty folder)");
-        const bool empty = fs::is_empty(folder, code);
+        const bool empty = fs::is_empty(Utf8Path(folder), code);
         if (code)
             return fail(dir + ": cannot read the folder: " + code.message());
         if (!empty)
@@ -253,18 +247,18 @@ int RunNewProject(const std::string& dir, const std::string& bundled, std::FILE*
         return fail(error);
     const std::string source = WithoutTrailingSlash(bundled) + "/";
     for (const std::string& path : files)
-        if (!fs::is_regular_file(source + path, code))
+        if (!fs::is_regular_file(Utf8Path(source + path), code))
             return fail("cannot read " + source + path +
                         ": no such file (the presentation that comes with the program is "
                         "incomplete)");
 
     Made made;
-    bool ok = MakeFolders(folder, made, error);
+    bool ok = MakeFolders(Utf8Path(folder), made, error);
     const std::string target = folder == "/" ? folder : folder + "/";
     for (size_t i = 0; ok && i < files.size(); ++i)
-        ok = MakeFolders(fs::path(target + files[i]).parent_path(), made, error) &&
+        ok = MakeFolders(Utf8Path(target + files[i]).parent_path(), made, error) &&
              CopyFile(source + files[i], target + files[i], made, error);
-    ok = ok && MakeFolders(target + "data", made, error) &&
+    ok = ok && MakeFolders(Utf8Path(target + "data"), made, error) &&
          WriteText(target + "data/script.txt", StarterScript, made, error) &&
          WriteText(target + "README.md",
                    StarterReadme(FolderName(folder), DocumentationFolder(source)), made, error);
@@ -280,6 +274,6 @@ int RunNewProject(const std::string& dir, const std::string& bundled, std::FILE*
                  "programs\n"
                  "Play it while you edit its script: demo --edit %s\n",
                  folder.c_str(), target.c_str(), target.c_str(), files.size(), target.c_str(),
-                 ShellWord(folder).c_str());
+                 PlatformShellWord(folder).c_str());
     return 0;
 }

@@ -1,56 +1,68 @@
 // Finding the project to play.
 #include "project/ProjectLocation.h"
 
+#include "platform/PlatformPathSyntax.h"
 #include "platform/PlatformProject.h"
 #include "script/ScriptPath.h"
 
-#include <climits>
-#include <cstdlib>
-#include <sys/stat.h>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 bool IsFolder(const std::string& path)
 {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    std::error_code error;
+    return fs::is_directory(fs::u8path(path), error);
 }
 
 bool IsFile(const std::string& path)
 {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    std::error_code error;
+    return fs::is_regular_file(fs::u8path(path), error);
+}
+
+// Where folder leads, every link followed ("" for the current folder); false
+// when it cannot be told.
+bool Resolved(const std::string& folder, std::string& resolved)
+{
+    std::error_code error;
+    const fs::path path = fs::canonical(fs::u8path(folder.empty() ? "." : folder), error);
+    if (error)
+        return false;
+    resolved = path.u8string();
+    return true;
+}
+
+// "/", "C:\": a root and nothing after it.
+bool IsBareRoot(const std::string& folder)
+{
+    return !folder.empty() && PathRootLength(folder) == folder.size();
 }
 
 std::string Trimmed(std::string folder)
 {
-    while (folder.size() > 1 && folder.back() == '/')
+    const std::size_t root = std::max<std::size_t>(PathRootLength(folder), 1);
+    while (folder.size() > root && IsPathSeparator(folder.back()))
         folder.pop_back();
     return folder == "." ? std::string() : folder;
 }
 
-// The folder part of path ("" for none, "/" for the root).
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+// The folder part of path ("" for none, the root for a name in it).
+std::string FolderOf(const std::string& path) { return std::string(PathFolderPart(path)); }
 
-std::string NameOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string NameOf(const std::string& path) { return std::string(PathNamePart(path)); }
 
 // The folder above folder, written as the user would type it: "mine" for
 // "mine/data", "" (the current folder) for "data", ".." for "" or ".",
-// "../.." for "..". "/" has none: "/" again.
+// "../.." for "..". A root has none: the root again.
 std::string ParentOf(const std::string& folder)
 {
     const std::string name = NameOf(folder);
-    if (folder == "/")
+    if (IsBareRoot(folder))
         return folder;
     if (folder.empty() || folder == ".")
         return "..";
@@ -68,17 +80,14 @@ std::string RealNameOf(const std::string& folder)
     const std::string name = NameOf(folder);
     if (!folder.empty() && name != "." && name != "..")
         return name;
-    char resolved[PATH_MAX];
-    if (!realpath(folder.empty() ? "." : folder.c_str(), resolved))
-        return {};
-    return NameOf(resolved);
+    std::string resolved;
+    return Resolved(folder, resolved) ? NameOf(resolved) : std::string();
 }
 
 bool IsRoot(const std::string& folder)
 {
-    char resolved[PATH_MAX];
-    return !realpath(folder.empty() ? "." : folder.c_str(), resolved) ||
-           std::string(resolved) == "/";
+    std::string resolved;
+    return !Resolved(folder, resolved) || IsBareRoot(resolved);
 }
 
 // A bound on the folders walked up, should a loop of links fool IsRoot.
@@ -128,7 +137,7 @@ bool ProjectOfScript(const std::string& path, std::string& found)
 std::string ProjectScript(const std::string& folder)
 {
     return folder.empty() ? DefaultScriptPath
-                          : (folder == "/" ? "/" : folder + "/") + DefaultScriptPath;
+                          : (IsBareRoot(folder) ? folder : folder + "/") + DefaultScriptPath;
 }
 
 ProjectChoice ChooseProject(const std::string& argument, const std::string& bundled)
@@ -175,11 +184,11 @@ std::string BundledProjectFolder()
     if (program.empty())
         return {};
     // A build folder outside its source tree knows the tree from its build.
-    for (const std::string& folder :
-         {program + "/../share/demo", program + "/..", std::string(DEMO_SOURCE_FOLDER)}) {
-        char resolved[PATH_MAX];
+    for (const std::string& folder : {program + "/" + BundledBesideProgram(), program + "/..",
+                                      std::string(DEMO_SOURCE_FOLDER)}) {
+        std::string resolved;
         // Named without the "..", as messages show it.
-        if (IsFile(folder + "/" + DefaultScriptPath) && realpath(folder.c_str(), resolved))
+        if (IsFile(folder + "/" + DefaultScriptPath) && Resolved(folder, resolved))
             return resolved;
     }
     return {};

@@ -24,7 +24,8 @@ struct ProjectChoice {
 // folder of the presentation that comes with the program, "" for none.
 ProjectChoice ChooseProject(const std::string& argument, const std::string& bundled);
 // The presentation that comes with the program: beside an installed program
-// (PREFIX/share/demo, for PREFIX/bin/demo) or, for a program run from a build
+// (PREFIX/share/demo, for PREFIX/bin/demo; on Windows the program's own
+// folder, as the zip lays it out) or, for a program run from a build
 // folder, the source tree it was built from (the one above the build folder,
 // or the one named when it was built). "" when none holds one.
 std::string BundledProjectFolder();

@@ -72,30 +72,29 @@ void WarnMeaning(int scene, ValueType type, int index, double value, WarningSink
 }
 
 // The value of a Set, by the slot's type.
-void WarnSetValue(std::string_view type, int slot, std::string_view value, WarningSink& sink)
+void WarnSetValue(ValueType type, int slot, std::string_view value, WarningSink& sink)
 {
-    const int typeWidth = static_cast<int>(type.size());
     if (value.empty()) {
-        Say(sink, "Set with no value: %.*s.%d is set to %s", typeWidth, type.data(), slot,
-            type == "bool" ? "false" : "0");
+        Say(sink, "%s with no value: %s.%d is set to %s", CommandName(CommandSet),
+            SlotTypeName(type), slot, type == ValueBool ? "false" : "0");
         return;
     }
-    if (type == "bool") {
+    if (type == ValueBool) {
         if (value != "true" && value != "false")
-            Say(sink, "bool value %.*s is read as false (only true, in lower case, is true)",
-                Shown(value), value.data());
+            Say(sink, "%s value %.*s is read as false (only true, in lower case, is true)",
+                SlotTypeName(ValueBool), Shown(value), value.data());
         return;
     }
-    if (type == "lng") {
+    if (type == ValueLng) {
         const auto read = static_cast<std::int32_t>(TokenToLong(value));
         if (WholeNumber(value))
             return;
         if (IntegerText(value))
-            Say(sink, "%.*s does not fit an lng slot (-2147483648 to 2147483647): read as %d",
-                Shown(value), value.data(), static_cast<int>(read));
+            Say(sink, "%.*s does not fit an %s slot (%d to %d): read as %d", Shown(value),
+                value.data(), SlotTypeName(ValueLng), INT32_MIN, INT32_MAX, static_cast<int>(read));
         else if (DecimalNumber(value))
-            Say(sink, "%.*s into an lng slot, which holds whole numbers: read as %d", Shown(value),
-                value.data(), static_cast<int>(read));
+            Say(sink, "%.*s into an %s slot, which holds whole numbers: read as %d", Shown(value),
+                value.data(), SlotTypeName(ValueLng), static_cast<int>(read));
         else
             Say(sink, "value %.*s is not a number: read as %d", Shown(value), value.data(),
                 static_cast<int>(read));
@@ -122,30 +121,34 @@ void WarnSlotEvent(const SlotWords& words, bool isTrig, WarningSink& sink)
     if (words.head != "scene" || words.slot.empty() || words.scene.empty())
         return; // refused by the reader
     WarnSceneNumber(words.scene, sink);
-    const std::string_view type = words.type;
     const std::string_view index = words.index;
-    if (index.empty() || (type != "lng" && type != "bool" && type != "dbl"))
+    ValueType type = ValueDbl;
+    if (index.empty() || !SlotTypeOf(words.type, type))
         return; // refused
     const int slot = TokenToInt(index);
     if (!WholeNumber(index))
         Say(sink, "slot index %.*s is read as %d", Shown(index), index.data(), slot);
-    if (TokenToInt(words.scene) == 0 && slot == ParamsSyncFlag && (isTrig || type == "bool"))
-        Say(sink, "bool.10 of scene 0 is the sync flag: the pattern clock sets it back in the "
-                  "same frame");
+    const char* const flag = SlotTypeName(ValueBool);
+    if (TokenToInt(words.scene) == 0 && slot == ParamsSyncFlag && (isTrig || type == ValueBool))
+        Say(sink,
+            "%s.%d of scene 0 is the sync flag: the pattern clock sets it back in the same "
+            "frame",
+            flag, ParamsSyncFlag);
     const std::string_view value = words.value;
     if (isTrig) {
-        if (type != "bool")
-            Say(sink, "Trig always pulses a flag: %.*s.%d pulses bool.%d",
-                static_cast<int>(type.size()), type.data(), slot, slot);
+        if (type != ValueBool)
+            Say(sink, "%s always pulses a flag: %s.%d pulses %s.%d", CommandName(CommandTrig),
+                SlotTypeName(type), slot, flag, slot);
         if (!value.empty() && value[0] != '/')
-            Say(sink, "Trig takes no value: %.*s is ignored", Shown(value), value.data());
+            Say(sink, "%s takes no value: %.*s is ignored", CommandName(CommandTrig), Shown(value),
+                value.data());
         return;
     }
     WarnSetValue(type, slot, value, sink);
-    if (type == "lng" && !value.empty())
+    if (type == ValueLng && !value.empty())
         WarnMeaning(TokenToInt(words.scene), ValueLng, slot,
                     static_cast<std::int32_t>(TokenToLong(value)), sink);
-    else if (type == "dbl" && !value.empty())
+    else if (type == ValueDbl && !value.empty())
         WarnMeaning(TokenToInt(words.scene), ValueDbl, slot, TokenToDouble(value), sink);
     WarnIgnored(Commands[CommandSet].word, words.rest, sink);
 }
@@ -156,23 +159,24 @@ void WarnFade(const Script& script, const FadeWords& words, WarningSink& sink)
         words.To().empty() || words.Duration().empty())
         return; // refused
     if (words.head != "scene")
-        Say(sink, "Fade does not read the word before the scene number: %.*s.%.*s is scene %d",
-            Shown(words.head), words.head.data(), Shown(words.scene), words.scene.data(),
-            TokenToInt(words.scene));
+        Say(sink, "%s does not read the word before the scene number: %.*s.%.*s is scene %d",
+            CommandName(CommandFade), Shown(words.head), words.head.data(), Shown(words.scene),
+            words.scene.data(), TokenToInt(words.scene));
     WarnSceneNumber(words.scene, sink);
-    if (words.type != "dbl")
+    const char* const dbl = SlotTypeName(ValueDbl);
+    if (words.type != dbl)
         return; // refused
     const std::string_view index = words.index;
     const int slot = TokenToInt(index);
     if (index.empty() || !WholeNumber(index) || slot < 0 || slot >= ParamsDblSlots)
-        Say(sink, "a fade's slot index runs from 0 to 9: %.*s is read as 0, so it fades dbl.0",
-            Shown(index), index.data());
+        Say(sink, "a fade's slot index runs from 0 to %d: %.*s is read as 0, so it fades %s.0",
+            ParamsDblSlots - 1, Shown(index), index.data(), dbl);
     if (words.words[0] != "from" || words.words[2] != "to" || words.words[4] != "time")
         Say(sink,
-            "Fade reads its words by position (from A to B time D), not by name: this fades "
+            "%s reads its words by position (from A to B time D), not by name: this fades "
             "from %.*s to %.*s over %.*s",
-            Shown(words.From()), words.From().data(), Shown(words.To()), words.To().data(),
-            Shown(words.Duration()), words.Duration().data());
+            CommandName(CommandFade), Shown(words.From()), words.From().data(), Shown(words.To()),
+            words.To().data(), Shown(words.Duration()), words.Duration().data());
     for (const std::string_view value : {words.From(), words.To()}) {
         if (!DecimalNumber(value))
             Say(sink, "value %.*s is not a number: read as %g", Shown(value), value.data(),
@@ -199,14 +203,15 @@ void WarnPatternNumber(const PatternWords& words, bool define, WarningSink& sink
     const std::string_view number = words.number;
     const int read = TokenToInt(number);
     if (number.empty())
-        Say(sink, "%s with no number: read as pattern 0", define ? "DefinePattern" : "UsePattern");
+        Say(sink, "%s with no number: read as pattern 0",
+            CommandName(define ? CommandDefinePattern : CommandUsePattern));
     else if (!WholeNumber(number))
         Say(sink, "pattern number %.*s is read as %d", Shown(number), number.data(), read);
     if (!define)
         WarnIgnored(Commands[CommandUsePattern].word, words.rest, sink);
     else if (words.rest.size() > Pattern::MaxRows)
-        Say(sink, "a pattern holds %d rows: the last %zu characters are ignored", Pattern::MaxRows,
-            words.rest.size() - Pattern::MaxRows);
+        Say(sink, "a pattern holds %d rows: the last %lu characters are ignored", Pattern::MaxRows,
+            static_cast<unsigned long>(words.rest.size() - Pattern::MaxRows));
 }
 
 void WarnLoadMusic(const MusicWords& words, WarningSink& sink)
@@ -272,11 +277,12 @@ void WarnDefine(const Script& script, std::string_view raw, const DefineWords& w
     const std::string* before = script.Define(std::string(writtenName));
     if (before)
         Say(sink,
-            "%.*s is already defined (as %.*s), so this line reads Define %.*s=%.*s and "
+            "%.*s is already defined (as %.*s), so this line reads %s %.*s=%.*s and "
             "defines %.*s; %.*s stays %.*s",
-            Shown(writtenName), writtenName.data(), Shown(*before), before->data(), Shown(name),
-            name.data(), Shown(value), value.data(), Shown(name), name.data(), Shown(writtenName),
-            writtenName.data(), Shown(*before), before->data());
+            Shown(writtenName), writtenName.data(), Shown(*before), before->data(),
+            CommandName(CommandDefine), Shown(name), name.data(), Shown(value), value.data(),
+            Shown(name), name.data(), Shown(writtenName), writtenName.data(), Shown(*before),
+            before->data());
     else
         Say(sink, "defines rewrote the name %.*s: this line defines %.*s", Shown(writtenName),
             writtenName.data(), Shown(name), name.data());

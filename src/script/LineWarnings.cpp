@@ -1,9 +1,7 @@
 // The warnings of a line as a whole: the defines it was expanded with, its
 // time prefixes and how they fit its command, and a word the reader does not
-// know; and, after the whole script, the events it never reaches.
+// know.
 #include "script/Script.h"
-#include "script/ScriptEvent.h"
-#include "script/ScriptHost.h"
 #include "script/ScriptWarnings.h"
 #include "script/TextTokens.h"
 
@@ -12,8 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-namespace {
 
 void SayHashAlone(WarningSink& sink)
 {
@@ -26,6 +22,8 @@ void SayTabAfterTime(std::string_view time, WarningSink& sink)
     Say(sink, "a tab after the time %.*s: a time is followed by a space",
         static_cast<int>(std::min<size_t>(tab, ShownTokenLength)), time.data());
 }
+
+namespace {
 
 bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -206,106 +204,4 @@ void WarnTimeToken(const Script& script, std::string_view token, WarningSink& si
     else if ((!WholeNumber(bar) && !FitsABar(bar)) || (!rest.empty() && !DecimalNumber(rest)))
         Say(sink, "time %.*s is not a bar and beat in numbers: read as %d ms", Shown(token),
             token.data(), static_cast<int>(ms));
-}
-
-void Script::WarnOfLine()
-{
-    // The line's own warnings are said at once; its command's, kept while
-    // the command ran, after them.
-    struct AtOnce final : WarningSink {
-        explicit AtOnce(Script& owner) : script(owner) {}
-        void Warning(const char* message) override { script.SayWarning(message); }
-        Script& script;
-    } atOnce(*this);
-    const ScriptLine& line = lines.back();
-    const auto token = [&](int index) {
-        const TokenPlace& place = Token(line, index);
-        return std::string_view(currentLine)
-            .substr(static_cast<size_t>(place.column), static_cast<size_t>(place.length));
-    };
-    if (line.number == 1 && byteOrderMark)
-        Say(atOnce, "the file starts with a UTF-8 byte-order mark, which is skipped");
-    WarnDefineUses(*this, currentRaw, atOnce);
-    std::string_view lastTime;
-    for (int i = 0; i < line.timeCount; ++i) {
-        const std::string_view time = token(i);
-        const size_t tab = time.find('\t');
-        if (tab != std::string_view::npos) {
-            // The reader read on past the tab; its author meant a new word.
-            // (Where that left no command, the error's note says so.)
-            if (line.kind != LineUnknown)
-                SayTabAfterTime(time, atOnce);
-            return;
-        }
-        // (Where "#" left no command, the error's note says so.)
-        if (!(line.kind == LineUnknown && time == "#"))
-            WarnTimeToken(*this, time, atOnce);
-        lastTime = time;
-    }
-    switch (line.kind) {
-    case LineTimes:
-        Say(atOnce, "a time with no command: the line does nothing");
-        return;
-    case LineUnknown: // its error has a note that says why
-        return;
-    case LineCommand:
-        WarnTiming(*this, Commands[line.command], line.timeCount, lastTime, atOnce);
-        for (int i = 0; i < commandWarningCount; ++i)
-            SayWarning(commandWarnings[static_cast<size_t>(i)].c_str());
-        return;
-    case LineEmpty:
-    case LineComment:
-    case LineTooLong:
-        return;
-    }
-}
-
-void Script::NoteWhyUnknown(std::string_view token)
-{
-    struct AsNote final : WarningSink {
-        explicit AsNote(Script& owner) : script(owner) {}
-        void Warning(const char* message) override
-        {
-            script.AddDiagnostic(script.lineNumber, DiagnosticNote, message);
-            script.host->LineNote(message, script.lineNumber, script.currentLine.c_str());
-        }
-        Script& script;
-    } asNote(*this);
-    // A tab after a time made the time swallow the command word; a "#"
-    // meant as a comment is a time, and what follows it the unknown word.
-    const int times = readingLine ? lines.back().timeCount : 0;
-    for (int i = 0; i < times; ++i) {
-        const ScriptLine& line = lines.back();
-        const TokenPlace& place = Token(line, i);
-        const std::string_view time =
-            std::string_view(currentLine)
-                .substr(static_cast<size_t>(place.column), static_cast<size_t>(place.length));
-        if (time.find('\t') != std::string_view::npos) {
-            SayTabAfterTime(time, asNote);
-            return;
-        }
-        if (time == "#") {
-            SayHashAlone(asNote);
-            return;
-        }
-    }
-    WarnUnknown(token, currentLine, asNote);
-}
-
-void Script::WarnOfUnreachedEvents()
-{
-    const unsigned end = loaded.endTime;
-    char sentence[160];
-    for (int i = 0; i < loaded.eventCount; ++i) {
-        const unsigned start = loaded.events[i].start;
-        if (start == NoTime || static_cast<std::int32_t>(start) < 0 || start <= end)
-            continue;
-        std::snprintf(sentence, sizeof sentence,
-                      "at %u ms, after the script's End at %u ms: the run stops before it", start,
-                      end);
-        const int number = loaded.eventLines[i];
-        lineScratch.assign(ExpandedText(Line(number - 1)));
-        AddDiagnostic(number, DiagnosticWarning, sentence);
-        host->LineWarning(sentence, number, lineScratch.c_str());
-    }
 }

@@ -97,9 +97,3 @@ const SceneDescription& DescribeScene(int scene)
     static const SceneDescription none;
     return scene >= 0 && scene < SceneCount ? scenes[scene] : none;
 }
-
-const char* SlotTypeName(ValueType type)
-{
-    static const char* const names[] = {"dbl", "lng", "bool"};
-    return names[type];
-}

@@ -121,6 +121,3 @@ const SceneDescription& DescribeScene(int scene);
 
 // The short name of a scene for tools ("road"), or null past the six.
 inline const char* SceneName(int scene) { return DescribeScene(scene).name; }
-
-// "dbl", "lng" or "bool", as scripts write them.
-const char* SlotTypeName(ValueType type);

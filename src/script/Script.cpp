@@ -1,31 +1,18 @@
-// Script loading, line dispatch, tempo and time values.
+// Script loading, line dispatch and tempo.
 #include "script/Script.h"
 
 #include "script/ScriptHost.h"
 #include "script/TextTokens.h"
 
 #include <cassert>
-#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <sys/stat.h>
+#include <system_error>
 
 namespace {
-
-// Truncates toward zero and keeps the low 32 bits, so that a negative time
-// reads back as a negative signed number.
-unsigned TimeFromDouble(double t)
-{
-    if (std::isnan(t))
-        return 0;
-    if (t >= 9.2e18)
-        t = 9.2e18;
-    if (t <= -9.2e18)
-        t = -9.2e18;
-    return static_cast<unsigned>(static_cast<std::uint64_t>(static_cast<std::int64_t>(t)));
-}
 
 // The defines every script starts with.
 struct BuiltIn {
@@ -84,18 +71,9 @@ void Script::Clear()
     playback.Reset();
     textures = nullptr;
     lineNumber = 0;
-    currentLine.clear();
     loadOk = false;
-    byteOrderMark = false;
-    patternUses.clear();
     tempoChanges.clear();
-    source.clear();
-    lines.clear();
-    expansions.clear();
-    tokens.clear();
-    diagnostics.clear();
-    diagnosticTexts.clear();
-    readingLine = false;
+    source.Clear();
     SetBPM(125, 4);
 }
 
@@ -103,10 +81,12 @@ void Script::SetHost(ScriptHost* newHost) { host = newHost ? newHost : &QuietScr
 
 bool Script::Load(const char* path, TextureManager* registry)
 {
-    struct stat info {};
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+    // The name is UTF-8 on every system.
+    const std::filesystem::path name = std::filesystem::u8path(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(name, error))
         return false; // missing, or a folder: nothing to read
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(name, std::ios::binary);
     if (!file)
         return false;
     std::ostringstream contents;
@@ -121,14 +101,8 @@ bool Script::LoadText(std::string_view text, TextureManager* registry)
     loadOk = true;
     lineNumber = 1;
     textures = registry;
-    source.assign(text);
-    const std::string_view all = source;
-
-    // Editors may save UTF-8 with a byte-order mark: it is no part of the
-    // first line (its places are counted after it).
-    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-    byteOrderMark = all.substr(0, ByteOrderMark.size()) == ByteOrderMark;
-    size_t begin = byteOrderMark ? ByteOrderMark.size() : 0;
+    const std::string_view all = source.Keep(text);
+    size_t begin = 0;
     for (;;) {
         const size_t lf = all.find('\n', begin);
         const bool last = lf == std::string_view::npos;
@@ -142,23 +116,21 @@ bool Script::LoadText(std::string_view text, TextureManager* registry)
         if (nul != std::string_view::npos)
             raw = raw.substr(0, nul);
 
-        BeginLine(raw);
-        currentLine.assign(raw);
-        bool expanded = ExpandDefines(currentLine);
-        if (currentLine.size() > MaxExpandedLine) {
+        std::string& line = source.BeginLine(lineNumber, raw);
+        commandWarningCount = 0;
+        bool expanded = ExpandDefines(line);
+        if (line.size() > MaxExpandedLine) {
             expanded = false;
-            currentLine.assign(raw);
-            lines.back().kind = LineTooLong;
+            line.assign(raw);
+            source.SetKind(LineTooLong);
             ReportLineError("Line too long after define expansion");
         } else {
-            const int before = loaded.eventCount;
-            Dispatch(currentLine, NoTime);
-            for (int i = before; i < loaded.eventCount; ++i)
-                loaded.eventLines[i] = lineNumber;
+            Dispatch(line, NoTime);
+            source.MadeEvents(loaded.eventCount);
             if (reportWarnings)
                 WarnOfLine();
         }
-        EndLine(expanded);
+        source.EndLine(expanded);
         ++lineNumber;
         if (last)
             break;
@@ -180,27 +152,23 @@ void Script::Dispatch(std::string_view line, unsigned time)
             return;
         const std::string_view token = NextToken(line, ' ');
         if (const CommandInfo* command = FindCommand(token)) {
-            RecordToken(token);
-            if (readingLine)
-                lines.back().kind = LineCommand, lines.back().command = command->id;
+            source.RecordToken(TokenCommand, token);
+            source.SetKind(LineCommand, command->id);
             RunCommand(*command, line, time);
             return;
         }
         if (!token.empty() && (token[0] == '#' || token[0] == '=')) {
-            RecordToken(token);
-            if (readingLine)
-                lines.back().kind = LineTimes, ++lines.back().timeCount;
+            source.RecordToken(TokenTime, token);
+            source.SetKind(LineTimes);
             time = ParseTime(token);
             continue;
         }
         if (!token.empty() && token[0] == '/') {
-            if (readingLine)
-                lines.back().kind = LineComment;
+            source.SetKind(LineComment);
             return;
         }
-        RecordToken(token);
-        if (readingLine)
-            lines.back().kind = LineUnknown;
+        source.RecordToken(TokenCommand, token);
+        source.SetKind(LineUnknown);
         ReportLineError("Syntax error");
         if (reportWarnings || host->WantsNotes())
             NoteWhyUnknown(token);
@@ -221,7 +189,7 @@ void Script::RunCommand(const CommandInfo& command, std::string_view rest, unsig
         if (static_cast<std::int32_t>(time) < 0) {
             // Still cut, for the line's tokens and warnings.
             const SlotWords words = CutSlotWords(rest);
-            RecordTokens({words.identifier, words.value});
+            source.RecordTokens({{TokenSlot, words.identifier}, {TokenValue, words.value}});
             if (reportWarnings)
                 WarnSlotEvent(words, false, *this);
             return ReportLineError("Invalid time");
@@ -249,7 +217,7 @@ void Script::RunCommand(const CommandInfo& command, std::string_view rest, unsig
 
 void Script::FlowCommand(const CommandInfo& command, std::string_view rest)
 {
-    RecordToken(rest);
+    source.RecordToken(TokenTarget, rest);
     if (reportWarnings)
         WarnFlowTime(*this, command.word, rest, *this);
     (command.id == CommandGoto ? loaded.startPosition : loaded.endTime) = ParseTime(rest);
@@ -268,11 +236,11 @@ void Script::SetBPM(int beatsPerMinute, int beatsPerBar)
     loaded.msPerBeat = static_cast<double>(60000 / beatsPerMinute);
     loaded.msPerBar = beatsPerBar * loaded.msPerBeat;
     loaded.rowsPerMs = static_cast<float>(1.0 / loaded.msPerBeat * 4.0);
-    if (readingLine)
+    if (source.Reading())
         tempoChanges.push_back({lineNumber, {loaded.msPerBeat, loaded.msPerBar}});
 }
 
-Script::Tempo Script::TempoAt(int number) const
+Tempo Script::TempoAt(int number) const
 {
     Tempo tempo;
     for (const TempoChange& change : tempoChanges) {
@@ -288,31 +256,14 @@ unsigned Script::ParseTime(std::string_view text) const
     return ParseTimeAt(text, {loaded.msPerBeat, loaded.msPerBar});
 }
 
-unsigned Script::ParseTimeAt(std::string_view text, Tempo tempo)
-{
-    if (text.empty())
-        return 0;
-    if (text[0] == '#') {
-        std::string_view rest = text.substr(1);
-        const std::string_view barPart = NextToken(rest, '.');
-        const int bar = TokenToInt(barPart);
-        const double beat = rest.empty() ? 0.0 : TokenToDouble(rest);
-        return TimeFromDouble(static_cast<double>(bar) * tempo.msPerBar + beat * tempo.msPerBeat);
-    }
-    if (text[0] == '=')
-        return static_cast<unsigned>(TokenToInt(text.substr(1)));
-    return 0;
-}
+LinePlace Script::Here() const { return {lineNumber, source.CurrentText().c_str()}; }
 
-void Script::ReportLineError(const char* message)
-{
-    ReportErrorAt({lineNumber, currentLine.c_str()}, message);
-}
+void Script::ReportLineError(const char* message) { ReportErrorAt(Here(), message); }
 
 void Script::ReportErrorAt(const LinePlace& place, const char* message)
 {
     loadOk = false;
-    AddDiagnostic(place.number, DiagnosticError, message);
+    source.AddDiagnostic(place.number, DiagnosticError, message);
     host->LineError(message, place.number, place.text);
 }
 

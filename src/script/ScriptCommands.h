@@ -5,6 +5,8 @@
 // Does not: run a command, check a value or report anything.
 #pragma once
 
+#include "script/ScriptEvent.h"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -58,6 +60,15 @@ constexpr bool EachAtItsNumber()
     return true;
 }
 static_assert(EachAtItsNumber(), "Commands lists each command at the place of its CommandWord");
+// Each word is a whole literal, so that it serves as a C string too.
+constexpr bool EachWordEndsTheLiteral()
+{
+    for (const CommandInfo& command : Commands)
+        if (command.word.data()[command.word.size()] != '\0')
+            return false;
+    return true;
+}
+static_assert(EachWordEndsTheLiteral(), "Commands writes each word as a string literal");
 
 // The commands of each word length, at most three of a length: a word is
 // compared with those alone (every line's first word is looked up).
@@ -98,6 +109,18 @@ inline const CommandInfo* FindCommand(std::string_view word)
             return &Commands[index];
     }
     return nullptr;
+}
+
+// A command's word as labels and messages name it, a C string.
+constexpr const char* CommandName(CommandWord id) { return Commands[id].word.data(); }
+// The command whose line reads as a slot event of this kind (EventSet,
+// EventFade, EventTrig); CommandNone for the other kinds.
+constexpr CommandWord SlotCommand(int kind)
+{
+    return kind == EventSet    ? CommandSet
+           : kind == EventFade ? CommandFade
+           : kind == EventTrig ? CommandTrig
+                               : CommandNone;
 }
 
 // Each record holds views into the line: it is good while the line is.

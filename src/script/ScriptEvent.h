@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 enum EventKind {
     EventSet = 0,
@@ -15,6 +17,23 @@ enum EventKind {
 };
 
 enum ValueType { ValueDbl = 0, ValueLng = 1, ValueBool = 2 };
+
+// "dbl", "lng" or "bool": a slot's type as scripts write it, and as every
+// label and message names it.
+constexpr const char* SlotTypeName(ValueType type)
+{
+    return type == ValueDbl ? "dbl" : type == ValueLng ? "lng" : "bool";
+}
+// The type a script's word names; false for a word that names none.
+constexpr bool SlotTypeOf(std::string_view word, ValueType& type)
+{
+    for (const ValueType each : {ValueDbl, ValueLng, ValueBool})
+        if (word == SlotTypeName(each)) {
+            type = each;
+            return true;
+        }
+    return false;
+}
 
 struct ScriptEvent {
     std::int32_t scene = 0;
@@ -34,6 +53,13 @@ struct Pattern {
     std::int32_t length = 0;
     std::uint8_t cells[MaxRows] = {};
 };
+
+// Whether an event as read writes a scene's slot: a Set, a Fade or a Trig
+// (not a pattern switch, nor a line that failed).
+constexpr bool WritesSlot(const ScriptEvent& event)
+{
+    return event.kind == EventSet || event.kind == EventFade || event.kind == EventTrig;
+}
 
 // The time of a line without a time prefix; an event stored with it is never reached.
 constexpr std::uint32_t NoTime = 4294967295u;

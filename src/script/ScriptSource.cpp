@@ -1,8 +1,6 @@
-// Keeping where each line and token was while the script is read, and the
-// diagnostics of the reading.
-#include "script/Script.h"
-
-#include "script/ScriptHost.h"
+// Keeping the text, each line and token where it was, and the diagnostics;
+// finding a token by its role.
+#include "script/ScriptSource.h"
 
 namespace {
 
@@ -29,67 +27,75 @@ int RawColumnOf(std::string_view raw, std::string_view expanded, int column, int
 
 } // namespace
 
-void Script::BeginLine(std::string_view raw)
+void ScriptSource::Clear()
 {
-    readingLine = true;
-    currentRaw = raw;
+    source.clear();
+    byteOrderMark = false;
+    lines.clear();
+    expansions.clear();
+    tokens.clear();
+    eventLines.clear();
+    diagnostics.clear();
+    diagnosticTexts.clear();
+    reading = false;
+    current.clear();
+}
+
+std::string_view ScriptSource::Keep(std::string_view text)
+{
+    source.assign(text);
+    const std::string_view all = source;
+    constexpr std::string_view Mark = "\xEF\xBB\xBF";
+    byteOrderMark = all.substr(0, Mark.size()) == Mark;
+    return all.substr(byteOrderMark ? Mark.size() : 0);
+}
+
+std::string& ScriptSource::BeginLine(int number, std::string_view raw)
+{
+    reading = true;
     ScriptLine& line = lines.emplace_back();
-    line.number = lineNumber;
+    line.number = number;
     line.firstToken = static_cast<int>(tokens.size());
     line.rawBegin = static_cast<size_t>(raw.data() - source.data());
     line.rawLength = raw.size();
-    commandWarningCount = 0;
+    current.assign(raw);
+    return current;
 }
 
-void Script::EndLine(bool changed)
+void ScriptSource::SetKind(LineKind kind, CommandWord command)
+{
+    if (reading)
+        lines.back().kind = kind, lines.back().command = command;
+}
+
+void ScriptSource::RecordTokens(std::initializer_list<RoleToken> words)
+{
+    for (const RoleToken& word : words)
+        RecordToken(word.role, word.text);
+}
+
+void ScriptSource::MadeEvents(int eventCount)
+{
+    eventLines.resize(static_cast<size_t>(eventCount), lines.back().number);
+}
+
+void ScriptSource::EndLine(bool changed)
 {
     ScriptLine& line = lines.back();
-    readingLine = false;
+    reading = false;
     if (!changed)
         return;
-    const std::string_view expanded = currentLine;
-    if (expansions.size() + expanded.size() <= MaxKeptExpansion) {
+    if (expansions.size() + current.size() <= MaxKeptExpansion) {
         line.expanded = true;
         line.expandedBegin = expansions.size();
-        line.expandedLength = expanded.size();
-        expansions.append(expanded);
+        line.expandedLength = current.size();
+        expansions.append(current);
     } else {
         line.dropped = true;
     }
 }
 
-std::string_view Script::RawText(const ScriptLine& line) const
-{
-    return std::string_view(source).substr(line.rawBegin, line.rawLength);
-}
-
-std::string_view Script::ExpandedText(const ScriptLine& line) const
-{
-    if (!line.expanded)
-        return RawText(line);
-    return std::string_view(expansions).substr(line.expandedBegin, line.expandedLength);
-}
-
-int Script::RawColumn(const ScriptLine& line, int index) const
-{
-    const TokenPlace& place = Token(line, index);
-    if (!line.expanded && !line.dropped)
-        return place.column;
-    if (line.dropped)
-        return -1;
-    return RawColumnOf(RawText(line), ExpandedText(line), place.column, place.length);
-}
-
-std::string_view Script::TokenText(const ScriptLine& line, int index) const
-{
-    if (line.dropped)
-        return {};
-    const TokenPlace& place = Token(line, index);
-    return ExpandedText(line).substr(static_cast<size_t>(place.column),
-                                     static_cast<size_t>(place.length));
-}
-
-void Script::AddDiagnostic(int line, DiagnosticKind kind, const char* message)
+void ScriptSource::AddDiagnostic(int line, DiagnosticKind kind, const char* message)
 {
     ScriptDiagnostic& diagnostic = diagnostics.emplace_back();
     diagnostic.line = line;
@@ -103,15 +109,56 @@ void Script::AddDiagnostic(int line, DiagnosticKind kind, const char* message)
     diagnostic.textLength = diagnosticTexts.size() - diagnostic.textBegin;
 }
 
-void Script::SayWarning(const char* message)
+std::string_view ScriptSource::RawText(const ScriptLine& line) const
 {
-    AddDiagnostic(lineNumber, DiagnosticWarning, message);
-    host->LineWarning(message, lineNumber, currentLine.c_str());
+    return std::string_view(source).substr(line.rawBegin, line.rawLength);
 }
 
-void Script::Warning(const char* message)
+std::string_view ScriptSource::ExpandedText(const ScriptLine& line) const
 {
-    if (static_cast<size_t>(commandWarningCount) == commandWarnings.size())
-        commandWarnings.emplace_back();
-    commandWarnings[static_cast<size_t>(commandWarningCount++)].assign(message);
+    if (!line.expanded)
+        return RawText(line);
+    return std::string_view(expansions).substr(line.expandedBegin, line.expandedLength);
+}
+
+std::string_view ScriptSource::TokenText(const ScriptLine& line, int index) const
+{
+    if (line.dropped)
+        return {};
+    // The line being read is kept apart only once it is read.
+    const std::string_view text =
+        reading && &line == &lines.back() ? std::string_view(current) : ExpandedText(line);
+    const TokenPlace& place = Token(line, index);
+    return text.substr(static_cast<size_t>(place.column), static_cast<size_t>(place.length));
+}
+
+int ScriptSource::RawColumn(const ScriptLine& line, int index) const
+{
+    const TokenPlace& place = Token(line, index);
+    if (!line.expanded && !line.dropped)
+        return place.column;
+    if (line.dropped)
+        return -1;
+    return RawColumnOf(RawText(line), ExpandedText(line), place.column, place.length);
+}
+
+int ScriptSource::Find(const ScriptLine& line, TokenRole role) const
+{
+    for (int i = line.tokenCount - 1; i >= 0; --i)
+        if (Token(line, i).role == role)
+            return i;
+    return -1;
+}
+
+bool ScriptSource::Written(const ScriptLine& line, TokenRole role) const
+{
+    const int index = Find(line, role);
+    return index >= 0 && RawColumn(line, index) >= 0;
+}
+
+std::string_view ScriptSource::DiagnosticText(const ScriptDiagnostic& diagnostic) const
+{
+    if (diagnostic.fixedText)
+        return diagnostic.fixedText;
+    return std::string_view(diagnosticTexts).substr(diagnostic.textBegin, diagnostic.textLength);
 }

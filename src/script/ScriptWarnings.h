@@ -48,6 +48,9 @@ void WarnTiming(const Script& script, const CommandInfo& command, int times,
                 std::string_view lastTime, WarningSink& sink);
 // Why the reader took a line's word for no command at all.
 void WarnUnknown(std::string_view token, std::string_view expanded, WarningSink& sink);
+// A "#" alone, meant as a comment; a tab after a time, meant as a space.
+void SayHashAlone(WarningSink& sink);
+void SayTabAfterTime(std::string_view time, WarningSink& sink);
 
 // Of each command, from its words.
 void WarnSlotEvent(const SlotWords& words, bool isTrig, WarningSink& sink);

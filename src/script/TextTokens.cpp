@@ -65,17 +65,22 @@ std::string_view NextToken(std::string_view& text, char delimiter)
     return token;
 }
 
+// As glibc's atoi, atol and atof read, on every system: a 64-bit reading
+// kept to its low bits, and strtod's hex floats. The Windows C library's
+// own saturate at 32 bits and read no hex.
 int TokenToInt(std::string_view token)
 {
-    return WithCString(token, [](const char* text) { return std::atoi(text); });
+    return WithCString(
+        token, [](const char* text) { return static_cast<int>(std::strtoll(text, nullptr, 10)); });
 }
 
 long TokenToLong(std::string_view token)
 {
-    return WithCString(token, [](const char* text) { return std::atol(text); });
+    return WithCString(
+        token, [](const char* text) { return static_cast<long>(std::strtoll(text, nullptr, 10)); });
 }
 
 double TokenToDouble(std::string_view token)
 {
-    return WithCString(token, [](const char* text) { return std::atof(text); });
+    return WithCString(token, [](const char* text) { return std::strtod(text, nullptr); });
 }

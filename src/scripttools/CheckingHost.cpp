@@ -193,11 +193,12 @@ void CheckingHost::CheckSceneNeeds()
                 // A line that names it with a file of no kind is the reason.
                 const bool named =
                     std::find(unknownKind.begin(), unknownKind.end(), handle) != unknownKind.end();
-                std::fprintf(out, "%s:0: Scene %d (%s) needs a picture loaded as \"%s\": %s\n",
+                std::fprintf(out, "%s:0: Scene %d (%s) needs a picture loaded as \"%s\": %s%s%s\n",
                              scriptPath.c_str(), scene, SceneName(scene), handle,
-                             named ? "the LoadImage line that names it loads nothing (its file "
-                                     "is not a .png or an .avi)"
-                                   : "no LoadImage line loads it");
+                             named ? "the " : "no ", CommandName(CommandLoadImage),
+                             named ? " line that names it loads nothing (its file is not a .png "
+                                     "or an .avi)"
+                                   : " line loads it");
                 ++problems;
             }
     const auto need = [this](const char* path, const std::string& who) {

@@ -1,19 +1,20 @@
 // The dry reading.
 #include "scripttools/DryReading.h"
 
+#include "platform/PlatformTextStream.h"
 #include "script/Script.h"
 #include "scripttools/CheckingHost.h"
 #include "scripttools/TimelineSource.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
-#include <sys/stat.h>
+#include <system_error>
 
 bool ReadScriptFile(const char* path, std::string& text)
 {
-    struct stat info {};
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), error))
         return false;
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
@@ -43,9 +44,8 @@ bool ReadScriptDry(const char* path, std::string_view text, const ProjectFolder&
                    std::string& problems, TimelineSource* source)
 {
     problems.clear();
-    char* printed = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&printed, &size);
+    PlatformTextStream printed;
+    std::FILE* out = printed.File();
     auto candidate = std::make_unique<Script>();
     bool ok = false;
     if (out) {
@@ -62,14 +62,11 @@ bool ReadScriptDry(const char* path, std::string_view text, const ProjectFolder&
             source->musicPath = checker.MusicPath();
             source->lines = CollectSlotLines(*candidate);
             source->switches = CollectSwitchLines(*candidate);
-            source->text = candidate->Text();
+            source->text = candidate->Source().Text();
             source->timeline = CollectTimeline(*candidate); // plays it through
         }
-        std::fclose(out);
     }
-    if (printed) {
-        problems = printed;
-        std::free(printed);
-    }
+    // The report is text: a NUL a script smuggled into it ends it.
+    problems = printed.Take().c_str();
     return ok;
 }

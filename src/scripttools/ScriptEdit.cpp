@@ -26,15 +26,16 @@ std::string LineName(int line) { return "line " + std::to_string(line); }
 // The defines written in a line as it stands in the file, with the line of
 // each one's latest definition before it: what made a token the file does
 // not hold.
-std::string DefinesOf(const Script& script, const ScriptLine& line)
+std::string DefinesOf(const ScriptSource& source, const ScriptLine& line)
 {
-    const std::string_view raw = script.RawText(line);
+    const std::string_view raw = source.RawText(line);
     std::string names;
     for (int i = 0; i < line.number - 1; ++i) {
-        const ScriptLine& other = script.Line(i);
-        if (other.command != CommandDefine || other.tokenCount < 2)
+        const ScriptLine& other = source.Line(i);
+        const int token = other.command == CommandDefine ? source.Find(other, TokenName) : -1;
+        if (token < 0)
             continue;
-        const std::string_view name = script.TokenText(other, other.timeCount + 1);
+        const std::string_view name = source.TokenText(other, token);
         if (name.empty() || raw.find(name) == std::string_view::npos)
             continue;
         const std::string entry =
@@ -47,14 +48,14 @@ std::string DefinesOf(const Script& script, const ScriptLine& line)
 
 // The line, when it is one the reader read as a timed command; else why not,
 // in the edit about to be made of it.
-const ScriptLine* EventLineAt(const Script& script, int number, ScriptEdit& edit)
+const ScriptLine* EventLineAt(const ScriptSource& source, int number, ScriptEdit& edit)
 {
     edit.line = number;
-    if (number < 1 || number > script.LineCount()) {
+    if (number < 1 || number > source.LineCount()) {
         edit.why = LineName(number) + " is no longer in the script";
         return nullptr;
     }
-    const ScriptLine& line = script.Line(number - 1);
+    const ScriptLine& line = source.Line(number - 1);
     if (line.kind != LineCommand || !Commands[line.command].onTimeline) {
         edit.why = LineName(number) + " is no longer an event";
         return nullptr;
@@ -62,21 +63,23 @@ const ScriptLine* EventLineAt(const Script& script, int number, ScriptEdit& edit
     return &line;
 }
 
-// The text with one token of line replaced by written.
-ScriptEdit Rewrite(const Script& script, const ScriptLine& line, int token, std::string_view what,
-                   const std::string& written)
+// The text with the token of role on line replaced by written; the line has
+// one.
+ScriptEdit Rewrite(const ScriptSource& source, const ScriptLine& line, TokenRole role,
+                   std::string_view what, const std::string& written)
 {
     ScriptEdit edit;
     edit.line = line.number;
-    const int column = script.RawColumn(line, token);
+    const int token = source.Find(line, role);
+    const int column = source.RawColumn(line, token);
     if (column < 0) {
         edit.why = LineName(line.number) + " takes its " + std::string(what) + " from " +
-                   DefinesOf(script, line) + ": change it there, or write it on the line";
+                   DefinesOf(source, line) + ": change it there, or write it on the line";
         return edit;
     }
-    const std::string_view text = script.Text();
+    const std::string_view text = source.Text();
     const size_t at = line.rawBegin + static_cast<size_t>(column);
-    const size_t length = static_cast<size_t>(script.Token(line, token).length);
+    const size_t length = static_cast<size_t>(source.Token(line, token).length);
     edit.text.reserve(text.size() + written.size());
     edit.text.append(text.substr(0, at)).append(written).append(text.substr(at + length));
     edit.was = text.substr(at, length);
@@ -97,11 +100,6 @@ size_t NextLineStart(std::string_view text, const ScriptLine& line, std::string_
     return lf + 1;
 }
 
-bool IsEventKind(int kind)
-{
-    return kind == EventSet || kind == EventFade || kind == EventTrig || kind == EventPattern;
-}
-
 // An edit is kept only when its text, read again, gives the line's event
 // what was asked: defines replace text inside words too, so a written token
 // may read as something else (a define named 5 turns =5000 into another
@@ -112,7 +110,7 @@ template <typename Gives> ScriptEdit Verified(ScriptEdit edit, Gives gives)
         return edit;
     const auto script = Read(edit.text);
     for (int i = script->EventCount() - 1; i >= 0; --i)
-        if (script->EventLine(i) == edit.line)
+        if (script->Source().EventLine(i) == edit.line)
             if (gives(script->Event(i)))
                 return edit;
     edit.done = false;
@@ -122,20 +120,22 @@ template <typename Gives> ScriptEdit Verified(ScriptEdit edit, Gives gives)
     return edit;
 }
 
-// The time token of a line rewritten as ms in its own notation, at the tempo
-// the line was read with, and kept when the event reads back as gives says.
+// A time token of a line (its time, or a fade's duration) rewritten as ms in
+// its own notation, at the tempo the line was read with, and kept when the
+// event reads back as gives says.
 template <typename Gives>
-ScriptEdit RewriteTime(const Script& script, const ScriptLine& line, int token,
+ScriptEdit RewriteTime(const Script& script, const ScriptLine& line, TokenRole role,
                        std::string_view what, unsigned ms, Gives gives)
 {
+    const ScriptSource& source = script.Source();
     const std::string written =
-        WriteTime(script.TokenText(line, token), ms, script.TempoAt(line.number));
-    return Verified(Rewrite(script, line, token, what, written), gives);
+        WriteTime(source.TokenText(line, source.Find(line, role)), ms, script.TempoAt(line.number));
+    return Verified(Rewrite(source, line, role, what, written), gives);
 }
 
 } // namespace
 
-std::string WriteTime(std::string_view notation, unsigned ms, Script::Tempo tempo)
+std::string WriteTime(std::string_view notation, unsigned ms, Tempo tempo)
 {
     if (notation.empty() || notation[0] != '#' || !(tempo.msPerBeat > 0.0))
         return "=" + std::to_string(ms);
@@ -152,7 +152,7 @@ std::string WriteTime(std::string_view notation, unsigned ms, Script::Tempo temp
             std::snprintf(written, sizeof written, "#%ld", whole);
         else
             std::snprintf(written, sizeof written, "#%ld.%.*f", whole, decimals, up);
-        if (Script::ParseTimeAt(written, tempo) == ms)
+        if (ParseTimeAt(written, tempo) == ms)
             return written;
     }
     return "=" + std::to_string(ms);
@@ -179,15 +179,14 @@ ScriptEdit MoveEventLine(std::string_view text, int number, unsigned ms)
 {
     const auto script = Read(text);
     ScriptEdit edit;
-    const ScriptLine* line = EventLineAt(*script, number, edit);
+    const ScriptLine* line = EventLineAt(script->Source(), number, edit);
     if (!line)
         return edit;
-    if (line->timeCount == 0) {
+    if (script->Source().Find(*line, TokenTime) < 0) {
         edit.why = LineName(number) + " has no time to move";
         return edit;
     }
-    // The last prefix is the one that counts.
-    return RewriteTime(*script, *line, line->timeCount - 1, "time", ms,
+    return RewriteTime(*script, *line, TokenTime, "time", ms,
                        [&](const ScriptEvent& event) { return event.start == ms; });
 }
 
@@ -195,24 +194,24 @@ ScriptEdit SetFadeLength(std::string_view text, int number, unsigned lengthMs)
 {
     const auto script = Read(text);
     ScriptEdit edit;
-    const ScriptLine* line = EventLineAt(*script, number, edit);
+    const ScriptLine* line = EventLineAt(script->Source(), number, edit);
     if (!line)
         return edit;
-    // Its time prefixes, the word, the identifier and six attribute words.
-    const int duration = line->timeCount + 7;
-    if (line->command != CommandFade || line->tokenCount != duration + 1) {
-        edit.why = LineName(number) + " is no Fade with a length";
+    if (line->command != CommandFade || script->Source().Find(*line, TokenDuration) < 0) {
+        edit.why = LineName(number) + " is no " + CommandName(CommandFade) + " with a length";
         return edit;
     }
-    return RewriteTime(*script, *line, duration, "length", lengthMs, [&](const ScriptEvent& event) {
-        return event.kind == EventFade && event.end - event.start == lengthMs;
-    });
+    return RewriteTime(*script, *line, TokenDuration, "length", lengthMs,
+                       [&](const ScriptEvent& event) {
+                           return event.kind == EventFade && event.end - event.start == lengthMs;
+                       });
 }
 
 ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, unsigned ms,
                         double value)
 {
     const auto script = Read(text);
+    const ScriptSource& source = script->Source();
     const std::string written = WriteSlotValue(slot.type, value);
     // The Set as read back: the slot, at ms, with the value as written reads.
     const auto sets = [&](const ScriptEvent& event) {
@@ -232,8 +231,8 @@ ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, uns
     unsigned sceneAnchorMs = 0, anyAnchorMs = 0;
     for (int i = 0; i < script->EventCount(); ++i) {
         const ScriptEvent& event = script->Event(i);
-        const int number = script->EventLine(i);
-        if (!IsEventKind(event.kind))
+        const int number = source.EventLine(i);
+        if (!WritesSlot(event) && event.kind != EventPattern)
             continue;
         if (firstEvent < 0 || number < firstEvent)
             firstEvent = number;
@@ -254,8 +253,8 @@ ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, uns
         const ScriptEvent& event = script->Event(i);
         if (event.kind == EventFade && event.scene == scene && slot.type == ValueDbl &&
             event.slot == slot.index && event.start <= ms && ms < event.end)
-            note = "the Fade on line " + std::to_string(script->EventLine(i)) +
-                   " goes on changing it from there";
+            note = std::string("the ") + CommandName(CommandFade) + " on line " +
+                   std::to_string(source.EventLine(i)) + " goes on changing it from there";
     }
     const auto noted = [&](ScriptEdit edit) {
         if (edit.done)
@@ -263,42 +262,39 @@ ScriptEdit SetSlotValue(std::string_view text, int scene, TimelineSlot slot, uns
         return edit;
     };
     if (setAt > 0) {
-        const ScriptLine& line = script->Line(setAt - 1);
-        const int token = line.timeCount + 2; // the word, the identifier, the value
-        if (line.tokenCount == token + 1 && script->RawColumn(line, token) >= 0)
-            return noted(Verified(Rewrite(*script, line, token, "value", written), sets));
+        const ScriptLine& line = source.Line(setAt - 1);
+        if (line.command == CommandSet && source.Written(line, TokenValue))
+            return noted(Verified(Rewrite(source, line, TokenValue, "value", written), sets));
         // A Set whose value a define writes is left alone: a new line after
         // it wins at the same time.
         sceneAnchor = setAt;
     }
 
     const int anchor = sceneAnchor > 0 ? sceneAnchor : anyAnchor;
-    const std::string_view all = script->Text();
+    const std::string_view all = source.Text();
     std::string_view ending = "\n";
     size_t at = all.size();
     std::string notation = "#";
     // A text that ends with a line end is read with one more, empty, line.
-    int number = all.empty()          ? 1
-                 : all.back() == '\n' ? script->LineCount()
-                                      : script->LineCount() + 1;
+    int number = all.empty() ? 1 : all.back() == '\n' ? source.LineCount() : source.LineCount() + 1;
     if (anchor > 0) {
-        const ScriptLine& line = script->Line(anchor - 1);
+        const ScriptLine& line = source.Line(anchor - 1);
         at = NextLineStart(all, line, ending);
-        if (line.timeCount > 0 && script->RawColumn(line, line.timeCount - 1) >= 0)
-            notation = std::string(script->TokenText(line, line.timeCount - 1));
+        if (source.Written(line, TokenTime))
+            notation = std::string(source.TokenText(line, source.Find(line, TokenTime)));
         number = anchor + 1;
     } else if (firstEvent > 0) {
         // Before every event: all of them come later.
-        const ScriptLine& line = script->Line(firstEvent - 1);
+        const ScriptLine& line = source.Line(firstEvent - 1);
         NextLineStart(all, line, ending);
         at = line.rawBegin;
         number = firstEvent;
-    } else if (!script->Text().empty()) {
-        NextLineStart(all, script->Line(script->LineCount() - 1), ending);
+    } else if (!all.empty()) {
+        NextLineStart(all, source.Line(source.LineCount() - 1), ending);
     }
     const auto withSlot = [&](const std::string& identifier) {
-        std::string added =
-            WriteTime(notation, ms, script->TempoAt(number)) + " Set " + identifier + " " + written;
+        std::string added = WriteTime(notation, ms, script->TempoAt(number)) + " " +
+                            CommandName(CommandSet) + " " + identifier + " " + written;
         ScriptEdit edit;
         edit.line = number;
         edit.text.reserve(all.size() + added.size() + 4);

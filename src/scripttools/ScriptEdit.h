@@ -28,7 +28,7 @@ struct ScriptEdit {
 // ms as a time token written like notation: "=MS" when notation starts with
 // "=" (or is no time at all), "#BAR" or "#BAR.BEAT" in bars and beats of
 // tempo when it starts with "#", with as few decimals as read back to ms.
-std::string WriteTime(std::string_view notation, unsigned ms, Script::Tempo tempo);
+std::string WriteTime(std::string_view notation, unsigned ms, Tempo tempo);
 
 // The event of line (a Set, Fade, Trig, UsePattern or DisablePattern) moved
 // to ms: its time token, the last of its time prefixes, rewritten.

@@ -52,16 +52,16 @@ void PrintJsonString(std::FILE* out, const char* text)
 
 void PrintBlock(std::FILE* out, const EffectParams& block)
 {
-    std::fputs("{\"dbl\":[", out);
+    std::fprintf(out, "{\"%s\":[", SlotTypeName(ValueDbl));
     for (int i = 0; i < ParamsDblSlots; ++i) {
         if (i)
             std::fputc(',', out);
         PrintDouble(out, block.dbl[i]);
     }
-    std::fputs("],\"lng\":[", out);
+    std::fprintf(out, "],\"%s\":[", SlotTypeName(ValueLng));
     for (int i = 0; i < ParamsLngSlots; ++i)
         std::fprintf(out, i ? ",%d" : "%d", static_cast<int>(block.lng[i]));
-    std::fputs("],\"bool\":[", out);
+    std::fprintf(out, "],\"%s\":[", SlotTypeName(ValueBool));
     for (int i = 0; i < ParamsFlagSlots; ++i)
         std::fprintf(out, i ? ",%d" : "%d", block.flag[i] ? 1 : 0);
     std::fputs("]}", out);

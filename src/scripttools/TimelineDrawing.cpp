@@ -2,6 +2,9 @@
 // columns, the part before the Goto dimmed, then written out as PNG bytes.
 #include "scripttools/TimelineDrawing.h"
 
+#include "platform/PlatformPathSyntax.h"
+#include "script/EffectParams.h"
+#include "script/ScriptCommands.h"
 #include "scripttools/TimelinePaint.h"
 
 #include <algorithm>
@@ -46,7 +49,8 @@ void DrawTitle(cairo_t* cr, const Plot& f)
     if (t.cut)
         about += ", the first hour only";
     if (t.startMs > 0)
-        about += "  \xc2\xb7  Goto " + Format("#%.6g", t.startMs / t.msPerBar);
+        about += std::string("  \xc2\xb7  ") + CommandName(CommandGoto) + " " +
+                 Format("#%.6g", t.startMs / t.msPerBar);
     about += "  \xc2\xb7  " + Format("%.6g px a bar", f.s.pxPerBar) + ", " +
              Format("%.4g ms a px", t.msPerBar / f.s.pxPerBar);
     Text(cr, x, 22, about, 12, TextColour);
@@ -109,9 +113,7 @@ void DrawWave(cairo_t* cr, const Plot& f)
     const double middle = WaveTop + WaveHeight / 2.0, half = WaveHeight / 2.0 - 4.0;
     Text(cr, 12, WaveTop + 18, "music", 11, DimText);
     if (!musicPath.empty()) {
-        const size_t slash = musicPath.find_last_of('/');
-        Text(cr, 12, WaveTop + 34,
-             slash == std::string::npos ? musicPath : musicPath.substr(slash + 1), 11, TextColour);
+        Text(cr, 12, WaveTop + 34, std::string(PathNamePart(musicPath)), 11, TextColour);
     }
     if (peaks.empty()) {
         FillRect(cr, f.s.plotLeft, std::floor(middle), f.s.plotWidth, 1, WaveColour);
@@ -134,7 +136,8 @@ void DrawSyncLane(cairo_t* cr, const Plot& f)
     const int top = SyncLaneTop;
     FillRect(cr, 0, top, f.s.RuleWidth(), 1, SeparatorColour);
     Text(cr, 12, top + 17, "sync pulses", 12, SyncColour, true);
-    Text(cr, 12, top + 32, "bool.10, every scene", 10, DimText);
+    Text(cr, 12, top + 32, TimelineSlotName({ValueBool, ParamsSyncFlag}) + ", every scene", 10,
+         DimText);
     for (const TimelinePatternBand& band : f.t.patterns) {
         const int from = f.s.Column(band.fromMs), end = f.s.Column(band.toMs);
         if (end <= from)
@@ -161,15 +164,20 @@ void DrawLegend(cairo_t* cr, const Plot& f)
     FillRect(cr, 0, f.LanesBottom(), f.s.RuleWidth(), 1, SeparatorColour);
     double x = 12;
     FillRect(cr, x, y - 8, 18, 8, LaneColours[1]);
-    x = Text(cr, x + 24, y, "runs (bool.0 as played)", 11, TextColour) + 18;
+    x = Text(cr, x + 24, y, "runs (" + TimelineSlotName({ValueBool, ParamsRunFlag}) + " as played)",
+             11, TextColour) +
+        18;
     Source(cr, Mix(LaneColours[1], White, 0.5));
     cairo_set_line_width(cr, 2.0);
     cairo_move_to(cr, x, y);
     cairo_line_to(cr, x + 18, y - 9);
     cairo_stroke(cr);
-    x = Text(cr, x + 24, y, "fades, dots: Set dbl", 11, TextColour) + 18;
+    x = Text(cr, x + 24, y,
+             std::string("fades, dots: ") + CommandName(CommandSet) + " " + SlotTypeName(ValueDbl),
+             11, TextColour) +
+        18;
     FillRect(cr, x, y - 10, 2, 10, TrigColour);
-    x = Text(cr, x + 8, y, "Trig", 11, TextColour) + 18;
+    x = Text(cr, x + 8, y, CommandName(CommandTrig), 11, TextColour) + 18;
     FillRect(cr, x, y - 10, 1, 10, SyncColour);
     Text(cr, x + 7, y, "sync pulse (frames of " + std::to_string(TimelineFrameMs) + " ms)", 11,
          TextColour);
@@ -189,7 +197,8 @@ void Draw(cairo_t* cr, const Plot& f, int width, int height)
         const double to = f.s.X(std::min(f.t.startMs, f.t.endMs));
         FillRect(cr, f.s.plotLeft, SectionTop, to - f.s.plotLeft, f.LanesBottom() - SectionTop,
                  Background, 0.6);
-        Text(cr, f.s.plotLeft + 6, RulerTop - 6, "before Goto: not played", 11, TextColour);
+        Text(cr, f.s.plotLeft + 6, RulerTop - 6,
+             std::string("before ") + CommandName(CommandGoto) + ": not played", 11, TextColour);
     }
     DrawTitle(cr, f);
     DrawLegend(cr, f);

@@ -12,8 +12,7 @@ namespace {
 
 bool SceneEvent(const ScriptEvent& event)
 {
-    return (event.kind == EventSet || event.kind == EventFade || event.kind == EventTrig) &&
-           event.scene >= 0 && event.scene < Script::MaxScenes;
+    return WritesSlot(event) && event.scene >= 0 && event.scene < Script::MaxScenes;
 }
 
 bool IsDbl(const ScriptEvent& event)
@@ -168,8 +167,7 @@ void Play(Script& script, TimelineModel& model)
 
 std::string TimelineSlotName(TimelineSlot slot)
 {
-    const char* type = slot.type == ValueDbl ? "dbl" : slot.type == ValueLng ? "lng" : "bool";
-    return std::string(type) + "." + std::to_string(slot.index);
+    return std::string(SlotTypeName(slot.type)) + "." + std::to_string(slot.index);
 }
 
 TimelineModel CollectTimeline(Script& script)

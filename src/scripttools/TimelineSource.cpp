@@ -9,16 +9,16 @@
 
 namespace {
 
-EventOrigin OriginOf(const Script& script, int number)
+EventOrigin OriginOf(const ScriptSource& source, int number)
 {
     EventOrigin origin;
-    if (number < 1 || number > script.LineCount())
+    if (number < 1 || number > source.LineCount())
         return origin;
-    const ScriptLine& line = script.Line(number - 1);
-    origin.text = script.RawText(line);
+    const ScriptLine& line = source.Line(number - 1);
+    origin.text = source.RawText(line);
     if (line.expanded)
-        origin.expanded = script.ExpandedText(line);
-    origin.timeWritten = line.timeCount > 0 && script.RawColumn(line, line.timeCount - 1) >= 0;
+        origin.expanded = source.ExpandedText(line);
+    origin.timeWritten = source.Written(line, TokenTime);
     return origin;
 }
 
@@ -27,23 +27,22 @@ EventOrigin OriginOf(const Script& script, int number)
 std::vector<SlotLine> CollectSlotLines(const Script& script)
 {
     std::vector<SlotLine> lines;
+    const ScriptSource& source = script.Source();
     for (int i = 0; i < script.EventCount(); ++i) {
         const ScriptEvent& event = script.Event(i);
-        const bool slotEvent =
-            event.kind == EventSet || event.kind == EventFade || event.kind == EventTrig;
-        if (!slotEvent || event.scene < 0 || event.scene >= Script::MaxScenes)
+        if (!WritesSlot(event) || event.scene < 0 || event.scene >= Script::MaxScenes)
             continue;
         // A Trig names a bool slot whatever type it was written with.
         const ValueType type =
             event.kind == EventTrig ? ValueBool : static_cast<ValueType>(event.valueType);
-        const int line = script.EventLine(i);
+        const int line = source.EventLine(i);
         lines.push_back({event.scene,
                          {type, event.slot},
                          event.kind,
                          event.start,
                          line,
                          event.kind == EventFade ? event.end : event.start,
-                         OriginOf(script, line)});
+                         OriginOf(source, line)});
     }
     return lines;
 }
@@ -55,8 +54,8 @@ std::vector<SwitchLine> CollectSwitchLines(const Script& script)
         const ScriptEvent& event = script.Event(i);
         if (event.kind != EventPattern)
             continue;
-        const int line = script.EventLine(i);
-        switches.push_back({event.start, event.lngValue, line, OriginOf(script, line)});
+        const int line = script.Source().EventLine(i);
+        switches.push_back({event.start, event.lngValue, line, OriginOf(script.Source(), line)});
     }
     return switches;
 }

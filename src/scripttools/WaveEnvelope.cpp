@@ -2,6 +2,7 @@
 #include "scripttools/WaveEnvelope.h"
 
 #include "decoding/PlatformAudioDecode.h"
+#include "script/ScriptCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,8 @@ MusicWave ReadMusicWave(const std::string& musicPath, unsigned endMs,
 {
     MusicWave wave;
     if (musicPath.empty()) {
-        wave.note = "no music: the script has no LoadMusic line";
+        wave.note =
+            std::string("no music: the script has no ") + CommandName(CommandLoadMusic) + " line";
         return wave;
     }
     if (endMs == 0)

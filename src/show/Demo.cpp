@@ -50,7 +50,7 @@ int Demo::Init()
     const bool loaded = script.Load(scriptPath, &textures);
     host.ShowPendingError();
     if (!loaded) {
-        if (script.LineCount() == 0) // nothing was read: the file is not there
+        if (script.Source().LineCount() == 0) // nothing was read: the file is not there
             std::fprintf(stderr, "%s: cannot open the script file\n", scriptPath);
         return 1;
     }

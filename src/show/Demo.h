@@ -7,6 +7,7 @@
 #pragma once
 
 #include "gl/GLErrorCheck.h"
+#include "platform/MediaDefaults.h"
 #include "script/Script.h"
 #include "script/ScriptPath.h"
 #include "show/Application.h"
@@ -51,7 +52,7 @@ public:
     // Update and the random numbers every Render would draw run as in a full
     // run, without drawing, except the last PrerollFrames, which are drawn
     // (and never shown) so that what feeds back from frame to frame is
-    // rebuilt. Runs that are not scheduled fast-forward at 60 frames a second.
+    // rebuilt. Runs that are not scheduled fast-forward at DefaultFrameRate.
     static constexpr unsigned long PrerollFrames = 60;
     void SetBounds(const std::string& start, const std::string& end);
     void SetSchedule(const FrameSchedule& frames) { schedule = frames; }
@@ -127,7 +128,7 @@ private:
     GLErrorCheck glErrors;
     const char* scriptPath;
     PictureFilter pictureFilter;
-    FrameSchedule schedule = FrameSchedule::Rate(60);
+    FrameSchedule schedule = FrameSchedule::Rate(DefaultFrameRate);
     std::string startText;
     std::string endText;
     unsigned endBound = 0;

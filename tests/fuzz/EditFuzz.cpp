@@ -79,17 +79,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     int edited = 0;
     for (int i = 0; i < script.EventCount() && edited < EditedLines; ++i) {
         const ScriptEvent& event = script.Event(i);
-        const int line = script.EventLine(i);
+        const int line = script.Source().EventLine(i);
         ++edited;
         CheckOneSpan(all, MoveEventLine(all, line, ms));
         if (event.kind == EventFade)
             CheckOneSpan(all, SetFadeLength(all, line, length));
-        if (event.kind == EventSet || event.kind == EventFade || event.kind == EventTrig)
+        if (WritesSlot(event))
             CheckOneSpan(all, SetSlotValue(all, event.scene & 63, {type, event.slot % 5},
                                            event.start, value));
     }
     // A line that is none of them, and one past the end.
     CheckOneSpan(all, MoveEventLine(all, 1, ms));
-    CheckOneSpan(all, MoveEventLine(all, script.LineCount() + 1, ms));
+    CheckOneSpan(all, MoveEventLine(all, script.Source().LineCount() + 1, ms));
     return 0;
 }

@@ -154,7 +154,8 @@ TEST(CheckTool, EveryMissingHandleAndFixedFileIsNamedAtOnce)
     const std::uint8_t pixels[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
     ASSERT_TRUE(PlatformWritePng(picture.c_str(), 2, 2, pixels));
     const std::string folder = ::testing::TempDir() + "bare/data";
-    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
     std::string text;
     for (int scene = 0; scene < SceneCount; ++scene)
         for (const char* handle : DescribeScene(scene).handles)

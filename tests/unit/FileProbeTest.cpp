@@ -1,6 +1,7 @@
 // The checking host asks its file probe, and only its probe, whether an
 // asset is there; the disk probe and the memory probe answer alike.
 #include "scripttools/FileProbe.h"
+#include "platform/PlatformTextStream.h"
 #include "script/Script.h"
 #include "scripttools/CheckingHost.h"
 #include "scripttools/MemoryFileProbe.h"
@@ -15,18 +16,13 @@ namespace {
 // What checking the script text against the probe prints.
 std::string CheckAgainst(const FileProbe& files, const std::string& text)
 {
-    char* buffer = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
+    PlatformTextStream out;
     Script script;
-    CheckingHost host("s.txt", script, out, files);
+    CheckingHost host("s.txt", script, out.File(), files);
     script.SetHost(&host);
     script.LoadText(text, nullptr);
     script.SetHost(nullptr);
-    std::fclose(out);
-    std::string printed(buffer, size);
-    std::free(buffer);
-    return printed;
+    return out.Take();
 }
 
 std::string WriteFile(const std::string& name)

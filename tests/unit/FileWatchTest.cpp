@@ -3,15 +3,16 @@
 // the same folder are not the watched file's saves.
 #include "platform/PlatformFileWatch.h"
 
+#include "TempFolder.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/stat.h>
+#include <system_error>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -52,18 +53,21 @@ class FileWatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = ::testing::TempDir() + "watchXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
-        root = pattern + "/";
+        const std::string folder = MakeTempFolder("watch");
+        ASSERT_FALSE(folder.empty());
+        root = folder + "/";
     }
     void TearDown() override { std::filesystem::remove_all(root); }
 
-    // A new file written beside path and renamed over it, as most editors save.
+    // A new file written beside path and renamed over it, as most editors save
+    // (std::rename will not replace a file on every system).
     static void WriteAndRename(const std::string& path, const char* text)
     {
         const std::string swap = path + ".swp";
         Write(swap, text);
-        ASSERT_EQ(std::rename(swap.c_str(), path.c_str()), 0) << path;
+        std::error_code error;
+        std::filesystem::rename(swap, path, error);
+        ASSERT_FALSE(error) << path << ": " << error.message();
     }
 
     std::string root;
@@ -72,7 +76,7 @@ protected:
 TEST_F(FileWatch, SeesEverySortOfSave)
 {
     const std::string folder = root + "watched/";
-    mkdir(folder.c_str(), 0777);
+    std::filesystem::create_directory(folder);
     const std::string path = folder + "script.txt";
     Write(path, "first\n");
     PlatformFileWatchHandle watch = PlatformWatchFile(path.c_str());
@@ -123,7 +127,7 @@ TEST_F(FileWatch, AFullQueueCountsAsAChange)
 // Several files in several folders: each save names its own file, once.
 TEST_F(FileWatch, SeveralFilesSayWhichChanged)
 {
-    mkdir((root + "png").c_str(), 0777);
+    std::filesystem::create_directory(root + "png");
     const std::vector<std::string> paths = {root + "png/eye.png", root + "script.txt",
                                             root + "png/pupil.png"};
     for (const std::string& path : paths)
@@ -171,7 +175,8 @@ TEST_F(FileWatch, SeesTheSavesOfALinkedFile)
         Write(target, "first\n");
         for (const Link& link : linked.links) {
             std::filesystem::create_directories(std::filesystem::path(at + link.at).parent_path());
-            std::filesystem::create_symlink(link.to, at + link.at);
+            if (!MakeSymlink(link.to, at + link.at))
+                GTEST_SKIP() << "symbolic links cannot be made here";
         }
         PlatformFileWatchHandle watch = PlatformWatchFile((at + "work/script.txt").c_str());
         ASSERT_TRUE(watch) << linked.how;
@@ -197,7 +202,8 @@ TEST_F(FileWatch, FollowsALinkRepointed)
     Write(root + "a/script.txt", "a\n");
     Write(root + "b/script.txt", "b\n");
     const std::string link = root + "work/script.txt";
-    std::filesystem::create_symlink("../a/script.txt", link);
+    if (!MakeSymlink("../a/script.txt", link))
+        GTEST_SKIP() << "symbolic links cannot be made here";
     PlatformFileWatchHandle watch = PlatformWatchFile(link.c_str());
     ASSERT_TRUE(watch);
 
@@ -236,15 +242,30 @@ TEST_F(FileWatch, WaitsForAFolderToComeBack)
     struct Away {
         const char* how;
         bool thereAtStart;
-        void (*takeAway)(const std::string& root);
+        // False when the system would not take it away.
+        bool (*takeAway)(const std::string& root);
     } const cases[] = {
         {"removed with its file", true,
-         [](const std::string& r) { std::filesystem::remove_all(r + "data/3ds"); }},
-        {"removed with the folder above it", true,
-         [](const std::string& r) { std::filesystem::remove_all(r + "data"); }},
+         [](const std::string& r) {
+             std::error_code error;
+             std::filesystem::remove_all(r + "data/3ds", error);
+             return !error;
+         }},
         {"moved away", true,
-         [](const std::string& r) { std::filesystem::rename(r + "data/3ds", r + "data/old"); }},
+         [](const std::string& r) {
+             std::error_code error;
+             std::filesystem::rename(r + "data/3ds", r + "data/old", error);
+             return !error;
+         }},
         {"missing at start", false, nullptr},
+        // Last: where a folder removed stays while a handle holds it (Wine,
+        // Windows before 10), the folder above it cannot go in one step.
+        {"removed with the folder above it", true,
+         [](const std::string& r) {
+             std::error_code error;
+             std::filesystem::remove_all(r + "data", error);
+             return !error;
+         }},
     };
     for (const Away& away : cases) {
         std::filesystem::remove_all(root + "data");
@@ -257,14 +278,21 @@ TEST_F(FileWatch, WaitsForAFolderToComeBack)
         ASSERT_TRUE(watch) << away.how;
         EXPECT_FALSE(PlatformFileChanged(watch.get())) << away.how;
         if (away.takeAway) {
-            away.takeAway(root);
+            if (!away.takeAway(root)) {
+#ifdef _WIN32
+                GTEST_SKIP() << away.how << ": this system keeps a removed folder while the "
+                             << "watch holds it open";
+#else
+                FAIL() << away.how << ": the folder could not be taken away";
+#endif
+            }
             EXPECT_TRUE(ChangedSoon(watch.get())) << away.how << ": taken away";
         }
 
         // One folder at a time, each seen before the next is made.
-        mkdir((root + "data").c_str(), 0777);
+        std::filesystem::create_directory(root + "data");
         PlatformFileChanged(watch.get());
-        mkdir((root + "data/3ds").c_str(), 0777);
+        std::filesystem::create_directory(root + "data/3ds");
         PlatformFileChanged(watch.get());
         Write(model, "back\n");
         EXPECT_TRUE(ChangedSoon(watch.get())) << away.how << ": made again";

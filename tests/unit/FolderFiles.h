@@ -3,9 +3,9 @@
 #pragma once
 
 #include <chrono>
-#include <dirent.h>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
+#include <system_error>
 #include <vector>
 
 // The folder's files (names not starting with a dot) as FOLDER/NAME; none
@@ -13,11 +13,12 @@
 inline std::vector<std::string> FilesIn(const std::string& folder)
 {
     std::vector<std::string> files;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.')
-                files.push_back(folder + "/" + entry->d_name);
-        closedir(dir);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(std::filesystem::u8path(folder), error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().u8string();
+        if (name[0] != '.')
+            files.push_back(folder + "/" + name);
     }
     return files;
 }
@@ -31,6 +32,8 @@ inline double MillisecondsSince(std::chrono::steady_clock::time_point start)
 // Whether anything (a file, a folder, even a broken link) is at path.
 inline bool Exists(const std::string& path)
 {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0;
+    std::error_code error;
+    const std::filesystem::file_type type =
+        std::filesystem::symlink_status(std::filesystem::u8path(path), error).type();
+    return !error && type != std::filesystem::file_type::not_found;
 }

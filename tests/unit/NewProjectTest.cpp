@@ -14,7 +14,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -90,6 +92,9 @@ TEST_F(NewProject, RefusesWithOneLineAndLeavesThingsAsTheyWere)
 
 TEST_F(NewProject, AWriteThatFailsNamesTheFileAndTakesAwayWhatWasMade)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit on the size of the files a process writes";
+#else
     // Files may grow to 64 KB only, as on a full disk: a larger picture
     // cannot be written.
     rlimit before{};
@@ -109,6 +114,7 @@ TEST_F(NewProject, AWriteThatFailsNamesTheFileAndTakesAwayWhatWasMade)
     // The folders it made on the way are gone too; the one that was there stays.
     EXPECT_FALSE(fs::exists(At("a")));
     EXPECT_TRUE(fs::exists(root));
+#endif
 }
 
 TEST_F(NewProject, AMadeProjectChecksCleanlyAndHoldsWhatTheScenesRead)

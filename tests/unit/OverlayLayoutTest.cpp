@@ -2,7 +2,9 @@
 // room for it, over the picture when it has not; and values as an author
 // reads them.
 #include "authoring/OverlayLayout.h"
+#include "authoring/ClockText.h"
 #include "authoring/SlotPanel.h"
+#include "platform/MediaDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,32 @@ TEST(SlotPanel, ValuesReadAsAnAuthorReadsThem)
     EXPECT_EQ(ShownValue(4e-10), 0.0);
     EXPECT_EQ(ShownValue(0.001), 0.001);
     EXPECT_EQ(ShownValue(-3.5), -3.5);
+}
+
+// The window and the overlay fit the picture alike: the largest 4:3 area,
+// its odd pixel dropped.
+TEST(OverlayLayout, ThePictureIsTheLargestFourByThreeThatFits)
+{
+    struct Case {
+        int width, height, fitWidth, fitHeight;
+    } const cases[] = {
+        {800, 600, 800, 600},         {1920, 1080, 1440, 1080}, {1000, 1200, 1000, 750},
+        {801, 600, 800, 600},         {1001, 1000, 1001, 750},  {1, 1, 1, 0},
+        {30000, 40000, 30000, 22500},
+    };
+    for (const Case& c : cases) {
+        const PictureFit fit = FitPicture(c.width, c.height);
+        EXPECT_EQ(fit.width, c.fitWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(fit.height, c.fitHeight) << c.width << "x" << c.height;
+    }
+}
+
+TEST(OverlayLayout, TimesReadAsMinutesSecondsAndMilliseconds)
+{
+    const std::pair<unsigned, const char*> cases[] = {
+        {0, "0:00.000"}, {61005, "1:01.005"}, {599999, "9:59.999"}, {4294967295u, "71582:47.295"}};
+    for (const auto& [ms, text] : cases)
+        EXPECT_STREQ(ClockText(ms).text, text) << ms;
 }
 
 } // namespace

@@ -8,13 +8,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX // the tests beside this one in a unit use std::min
+#endif
+#include <windows.h>
+// windows.h first
+#include <psapi.h>
+#else
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -113,9 +121,15 @@ Bytes Joined(Bytes first, const Bytes& second)
 
 long PeakKilobytes()
 {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+#endif
 }
 
 struct Refusal {
@@ -207,13 +221,13 @@ TEST(PngLimits, SkippedChunksOfAnySizeLeaveThePictureReadable)
 TEST(PngLimits, FilesThatCannotBeReadGiveTheirReason)
 {
     const std::string folder = ::testing::TempDir() + "png_limits_folder";
-    mkdir(folder.c_str(), 0700);
+    std::filesystem::create_directory(folder);
     // Sparse: the reader must refuse it by its size, not by reading it.
     const std::string huge = ::testing::TempDir() + "png_limits_huge.png";
     std::FILE* file = std::fopen(huge.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fclose(file);
-    ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(PngMaxFileBytes + 1)), 0);
+    std::filesystem::resize_file(huge, PngMaxFileBytes + 1);
 
     const struct {
         std::string path;

@@ -27,7 +27,7 @@ protected:
         for (const char* file :
              {"proj/data/script.txt", "proj/data/other.txt", "loose.txt",
               "data/inner/data/script.txt", "data/inner/mine.txt", "data/inner/notes/x.txt"})
-            std::fclose(std::fopen((root / file).c_str(), "w"));
+            std::fclose(std::fopen((root / file).string().c_str(), "w"));
     }
     void TearDown() override { fs::remove_all(root); }
     std::string At(const char* relative) const { return (root / relative).string(); }
@@ -126,6 +126,13 @@ TEST_F(ProjectLocation, PathsInTheProjectAreReadFromItsFolder)
         {"/abs", "data/cg/a.cg", "/abs/data/cg/a.cg"},
         {"/", "data/cg/a.cg", "/data/cg/a.cg"},
         {"proj", "/elsewhere/x.png", "/elsewhere/x.png"},
+#ifdef _WIN32
+        {"C:\\work\\proj\\", "data/cg/a.cg", "C:\\work\\proj/data/cg/a.cg"},
+        {"C:\\", "data/cg/a.cg", "C:\\data/cg/a.cg"},
+        {"C:", "data/cg/a.cg", "C:data/cg/a.cg"},
+        {"proj", "D:\\x.png", "D:\\x.png"},
+        {"proj", "\\\\server\\share\\x.png", "\\\\server\\share\\x.png"},
+#endif
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ProjectFolder(c.folder).In(c.path), c.read) << c.folder << " " << c.path;

@@ -1,6 +1,7 @@
 // The checker's warnings: each line the reader reads as something else than
 // it seems gets one warning that says what was read, on its own line number;
 // lines that mean what they say get none.
+#include "platform/PlatformTextStream.h"
 #include "script/Script.h"
 #include "scripttools/CheckingHost.h"
 #include "scripttools/MemoryFileProbe.h"
@@ -23,12 +24,10 @@ struct Reading {
 
 Reading Warnings(const std::string& text)
 {
-    char* buffer = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
+    PlatformTextStream out;
     Script script;
     const MemoryFileProbe files{"pic.png", "song.ogg"};
-    CheckingHost host("s.txt", script, out, files);
+    CheckingHost host("s.txt", script, out.File(), files);
     script.ReportWarnings(true);
     script.SetHost(&host);
     script.LoadText(text, nullptr);
@@ -36,9 +35,7 @@ Reading Warnings(const std::string& text)
     script.SetHost(nullptr);
     Reading reading;
     reading.problems = host.Problems();
-    std::fclose(out);
-    const std::string printed(buffer, size);
-    std::free(buffer);
+    const std::string printed = out.Take();
     int notes = 0;
     for (size_t from = 0; from < printed.size();) {
         size_t end = printed.find('\n', from);
@@ -210,19 +207,15 @@ struct Printed {
 
 Printed Check(const std::string& script_text)
 {
-    char* buffer = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&buffer, &size);
+    PlatformTextStream out;
     Script script;
     const MemoryFileProbe files{};
-    CheckingHost host("s.txt", script, out, files);
+    CheckingHost host("s.txt", script, out.File(), files);
     script.ReportWarnings(true);
     script.SetHost(&host);
     script.LoadText(script_text, nullptr);
     script.SetHost(nullptr);
-    std::fclose(out);
-    Printed printed{std::string(buffer, size), host.Problems(), host.Warnings()};
-    std::free(buffer);
+    Printed printed{out.Take(), host.Problems(), host.Warnings()};
     return printed;
 }
 
@@ -265,7 +258,7 @@ TEST(ReaderWarnings, AByteOrderMarkIsSkippedWithAWarning)
 
     auto script = std::make_unique<Script>();
     ASSERT_TRUE(script->LoadText("\xEF\xBB\xBF=0 Set scene.0.RUN", nullptr));
-    EXPECT_EQ(script->RawText(script->Line(0)), "=0 Set scene.0.RUN");
+    EXPECT_EQ(script->Source().RawText(script->Source().Line(0)), "=0 Set scene.0.RUN");
     EXPECT_EQ(script->EventCount(), 1);
     // A mark anywhere else is no mark: it is a word the reader does not know.
     auto later = std::make_unique<Script>();

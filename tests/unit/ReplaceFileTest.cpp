@@ -3,19 +3,24 @@
 // refused untouched, and a link, the mode and the owner survive a write.
 #include "platform/PlatformReplaceFile.h"
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <system_error>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -38,26 +43,41 @@ std::string Load(const std::string& path)
     return text.str();
 }
 
+#ifndef _WIN32
+// Which file is under the name, and its mode and owner: POSIX's alone.
 struct stat StatOf(const std::string& path)
 {
     struct stat info {};
     EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
     return info;
 }
+#endif
+
+// Everything in folder writable again, so that it can be removed (Windows
+// will not delete a read-only file).
+void MakeWritable(const std::string& folder)
+{
+    std::error_code error;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, error);
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+    }
+}
 
 class ReplaceFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = ::testing::TempDir() + "replaceXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = MakeTempFolder("replace");
+        ASSERT_FALSE(folder.empty());
         path = folder + "/script.txt";
         Save(path, Before);
     }
     void TearDown() override
     {
-        chmod(folder.c_str(), 0700);
+        MakeWritable(folder);
         fs::remove_all(folder);
     }
     // Every name in the folder, with the bytes of those that are files.
@@ -75,22 +95,26 @@ protected:
 
 TEST_F(ReplaceFileTest, ReplacesKeepingModeAndOwner)
 {
+#ifndef _WIN32
     ASSERT_EQ(chmod(path.c_str(), 0604), 0);
     // Only root can give the file another owner, and only then is keeping it shown.
     if (geteuid() == 0) {
         ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0);
     }
     const struct stat before = StatOf(path);
+#endif
 
     const ReplaceResult result = PlatformReplaceFile(path, Before, After);
 
     EXPECT_EQ(result.outcome, ReplaceResult::Replaced) << result.why;
     EXPECT_EQ(result.why, "");
+#ifndef _WIN32
     const struct stat after = StatOf(path);
     EXPECT_NE(after.st_ino, before.st_ino); // a new file, not a write in place
     EXPECT_EQ(after.st_mode & 07777, 0604u);
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
+#endif
     EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"script.txt", After}}));
 }
 
@@ -119,7 +143,7 @@ TEST_F(ReplaceFileTest, ASaveLandingWhileTheEditIsWrittenIsKept)
         {"renamed over it",
          [](const std::string& f, const std::string& p) {
              Save(f + "/.script.txt.swp", Theirs);
-             ASSERT_EQ(std::rename((f + "/.script.txt.swp").c_str(), p.c_str()), 0);
+             fs::rename(f + "/.script.txt.swp", p); // std::rename will not replace everywhere
          },
          {{"script.txt", Theirs}}},
         {"truncated",
@@ -132,20 +156,26 @@ TEST_F(ReplaceFileTest, ASaveLandingWhileTheEditIsWrittenIsKept)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         Save(path, Before);
+#ifndef _WIN32
         ino_t theirs = 0;
+#endif
         const ReplaceResult result = PlatformReplaceFile(path, Before, After, [&] {
             c.save(folder, path);
+#ifndef _WIN32
             struct stat info {};
             if (lstat(path.c_str(), &info) == 0)
                 theirs = info.st_ino;
+#endif
         });
 
         EXPECT_EQ(result.outcome, ReplaceResult::Changed) << result.why;
         EXPECT_NE(result.why.find(path), std::string::npos) << result.why;
         EXPECT_EQ(Folder(), c.left);
+#ifndef _WIN32
         if (!c.left.empty()) {
             EXPECT_EQ(StatOf(path).st_ino, theirs); // their very file, not a copy
         }
+#endif
     }
 }
 
@@ -154,6 +184,9 @@ TEST_F(ReplaceFileTest, ASaveLandingWhileTheEditIsWrittenIsKept)
 // before it is compared is put back.
 TEST_F(ReplaceFileTest, ASaveLandingAfterTheSwapIsKept)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows cannot exchange two names: no save can land after a swap";
+#else
     int held = -1;      // the file as another editor opened it before the swap
     ino_t lastSave = 0; // the file that holds the other editor's last save
     const auto renameOver = [&](const char* text) {
@@ -202,6 +235,7 @@ TEST_F(ReplaceFileTest, ASaveLandingAfterTheSwapIsKept)
         EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"script.txt", Theirs}}));
         EXPECT_EQ(StatOf(path).st_ino, lastSave) << "their last save is not the file kept";
     }
+#endif
 }
 
 TEST_F(ReplaceFileTest, RefusalsWriteNothing)
@@ -213,16 +247,20 @@ TEST_F(ReplaceFileTest, RefusalsWriteNothing)
     } const cases[] = {
         // Modes bind root too here: a file nobody may write was made so on purpose.
         {"read-only",
-         [](const std::string&, const std::string& p) { ASSERT_EQ(chmod(p.c_str(), 0444), 0); },
+         [](const std::string&, const std::string& p) {
+             fs::permissions(p, fs::perms::owner_read | fs::perms::group_read |
+                                    fs::perms::others_read);
+         },
          "is read-only"},
         {"hard-linked",
          [](const std::string& f, const std::string& p) {
-             ASSERT_EQ(link(p.c_str(), (f + "/other.txt").c_str()), 0);
+             fs::create_hard_link(p, f + "/other.txt");
          },
          "has 2 hard links"},
         {"locked by a write that was interrupted",
          [](const std::string&, const std::string& p) { Save(p + ".lock", "half a write"); },
          ".lock exists"},
+#ifndef _WIN32 // Windows has no named pipes in folders
         // Opened without waiting: a pipe under the name must not hang the editor.
         {"a pipe",
          [](const std::string&, const std::string& p) {
@@ -230,10 +268,11 @@ TEST_F(ReplaceFileTest, RefusalsWriteNothing)
              ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
          },
          "not a regular file"},
+#endif
         {"a folder",
          [](const std::string&, const std::string& p) {
              ASSERT_EQ(std::remove(p.c_str()), 0);
-             ASSERT_EQ(mkdir(p.c_str(), 0755), 0);
+             ASSERT_TRUE(fs::create_directory(p));
          },
          "cannot read"},
         {"missing",
@@ -242,6 +281,7 @@ TEST_F(ReplaceFileTest, RefusalsWriteNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        MakeWritable(folder);
         fs::remove_all(folder);
         fs::create_directory(folder);
         Save(path, Before);
@@ -262,6 +302,9 @@ TEST_F(ReplaceFileTest, RefusalsWriteNothing)
 
 TEST_F(ReplaceFileTest, FolderThatCannotBeWrittenIsRefused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only attribute does not keep files out of it on Windows";
+#else
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into any folder, whatever its mode";
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
@@ -271,21 +314,23 @@ TEST_F(ReplaceFileTest, FolderThatCannotBeWrittenIsRefused)
     EXPECT_EQ(result.outcome, ReplaceResult::Failed);
     EXPECT_NE(result.why.find("folder"), std::string::npos) << result.why;
     EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"script.txt", Before}}));
+#endif
 }
 
 TEST_F(ReplaceFileTest, ALinkStaysALinkAndItsFileIsReplacedInItsFolder)
 {
-    ASSERT_EQ(mkdir((folder + "/real").c_str(), 0755), 0);
-    ASSERT_EQ(mkdir((folder + "/linked").c_str(), 0755), 0);
+    ASSERT_TRUE(fs::create_directory(folder + "/real"));
+    ASSERT_TRUE(fs::create_directory(folder + "/linked"));
     const std::string real = folder + "/real/script.txt";
     const std::string linked = folder + "/linked/script.txt";
     Save(real, Before);
-    ASSERT_EQ(symlink("../real/script.txt", linked.c_str()), 0);
+    if (!MakeSymlink("../real/script.txt", linked))
+        GTEST_SKIP() << "symbolic links cannot be made here";
 
     const ReplaceResult result = PlatformReplaceFile(linked, Before, After);
 
     EXPECT_EQ(result.outcome, ReplaceResult::Replaced) << result.why;
-    EXPECT_TRUE(S_ISLNK(StatOf(linked).st_mode));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(linked)));
     EXPECT_EQ(fs::read_symlink(linked), "../real/script.txt");
     EXPECT_EQ(Load(real), After);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder + "/real"), fs::directory_iterator()),

@@ -15,19 +15,19 @@ unsigned StartOfLine(const std::string& text, int line)
     Script script;
     script.LoadText(text, nullptr);
     for (int i = 0; i < script.EventCount(); ++i)
-        if (script.EventLine(i) == line)
+        if (script.Source().EventLine(i) == line)
             return script.Event(i).start;
     return ~0u;
 }
 
 TEST(ScriptEditTest, TimesAreWrittenInTheirOwnNotationAndReadBack)
 {
-    const Script::Tempo common{480.0, 1920.0}; // 125 beats a minute, four to the bar
-    const Script::Tempo odd{428.0, 1284.0};    // 140, three to the bar
+    const Tempo common{480.0, 1920.0}; // 125 beats a minute, four to the bar
+    const Tempo odd{428.0, 1284.0};    // 140, three to the bar
     struct Case {
         const char* notation;
         unsigned ms;
-        Script::Tempo tempo;
+        Tempo tempo;
         const char* written;
     } const cases[] = {
         {"#12.2", 12 * 1920 + 480, common, "#12.1"},
@@ -44,12 +44,12 @@ TEST(ScriptEditTest, TimesAreWrittenInTheirOwnNotationAndReadBack)
         SCOPED_TRACE(std::string(c.notation) + " to " + std::to_string(c.ms));
         const std::string written = WriteTime(c.notation, c.ms, c.tempo);
         EXPECT_EQ(written, c.written);
-        EXPECT_EQ(Script::ParseTimeAt(written, c.tempo), c.ms);
+        EXPECT_EQ(ParseTimeAt(written, c.tempo), c.ms);
     }
     // Every millisecond of a bar reads back, at both tempos.
-    for (const Script::Tempo tempo : {common, odd})
+    for (const Tempo tempo : {common, odd})
         for (unsigned ms = 0; ms < 2000; ++ms)
-            ASSERT_EQ(Script::ParseTimeAt(WriteTime("#1", ms, tempo), tempo), ms) << ms;
+            ASSERT_EQ(ParseTimeAt(WriteTime("#1", ms, tempo), tempo), ms) << ms;
 }
 
 TEST(ScriptEditTest, AMoveRewritesTheTimeTokenAlone)
@@ -189,8 +189,9 @@ TEST(ScriptEditTest, AValueRewritesItsSetOrAddsOneThatWins)
         Script script;
         script.LoadText(edit.text, nullptr);
         ASSERT_GE(edit.line, 1);
-        ASSERT_LE(edit.line, script.LineCount());
-        EXPECT_NE(script.RawText(script.Line(edit.line - 1)).find(" Set "), std::string_view::npos);
+        const ScriptSource& source = script.Source();
+        ASSERT_LE(edit.line, source.LineCount());
+        EXPECT_NE(source.RawText(source.Line(edit.line - 1)).find(" Set "), std::string_view::npos);
     }
 }
 

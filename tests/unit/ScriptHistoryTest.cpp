@@ -10,7 +10,10 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <system_error>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -67,16 +70,20 @@ protected:
 
 TEST_F(ScriptHistoryTest, UndoAndRedoGiveTheFileBackByteForByte)
 {
+#ifndef _WIN32
     chmod(path.c_str(), 0640);
+#endif
     ScriptHistory::Result result = Apply(Move);
     ASSERT_TRUE(result.written) << result.message;
     const std::string moved =
         "// a comment\r\n=3840 Set scene.0.RUN   // run\r\n\r\nDefine X=1\r\n";
     EXPECT_EQ(File(), moved);
     EXPECT_EQ(result.line, 2);
+#ifndef _WIN32 // a mode is POSIX's; Windows keeps the file's ACL
     struct stat info {};
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u); // the file keeps its permissions
+#endif
 
     // Reading back what was written keeps the history.
     result = Undo();
@@ -147,7 +154,10 @@ TEST_F(ScriptHistoryTest, AnEditThatCannotBeMadeWritesNothing)
 TEST_F(ScriptHistoryTest, ALinkedScriptStaysALink)
 {
     const std::string link = (folder / "linked.txt").string();
-    std::filesystem::create_symlink(path, link);
+    std::error_code error;
+    std::filesystem::create_symlink(path, link, error);
+    if (error)
+        GTEST_SKIP() << "symbolic links cannot be made here: " << error.message();
     ScriptHistory linked(link);
     ASSERT_TRUE(linked.Apply(Original, Move).written);
     EXPECT_TRUE(std::filesystem::is_symlink(link));

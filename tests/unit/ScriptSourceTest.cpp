@@ -1,7 +1,8 @@
 // What the reader keeps of where things came from: each line's kind and
-// text, each token's place in the expanded line and in the line as written,
-// and the diagnostics of the reading. An editor rewrites a file by these
-// places, so a token a define moved or made must say it has no place.
+// text, each token's place in the expanded line and in the line as written
+// and its role, and the diagnostics of the reading. An editor rewrites a
+// file by these places, so a token a define moved or made must say it has
+// no place.
 #include "ScriptFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,13 @@ struct Token {
     int rawColumn;
 };
 
-std::vector<Token> Tokens(const Script& script, int lineIndex)
+std::vector<Token> Tokens(const ScriptSource& source, int lineIndex)
 {
     std::vector<Token> tokens;
-    const ScriptLine& line = script.Line(lineIndex);
+    const ScriptLine& line = source.Line(lineIndex);
     for (int i = 0; i < line.tokenCount; ++i)
-        tokens.push_back({std::string(script.TokenText(line, i)), script.Token(line, i).column,
-                          script.RawColumn(line, i)});
+        tokens.push_back({std::string(source.TokenText(line, i)), source.Token(line, i).column,
+                          source.RawColumn(line, i)});
     return tokens;
 }
 
@@ -75,7 +76,7 @@ TEST(ScriptSource, EachTokenKeepsItsPlaceInTheExpandedAndTheWrittenLine)
     for (const Case& c : cases) {
         ScriptUnderTest s;
         s.Load(c.text);
-        EXPECT_EQ(Tokens(*s.script, s->LineCount() - 1), c.tokens) << c.text;
+        EXPECT_EQ(Tokens(s->Source(), s->Source().LineCount() - 1), c.tokens) << c.text;
     }
 }
 
@@ -85,7 +86,8 @@ TEST(ScriptSource, EachLineKeepsItsKindCommandAndText)
     EXPECT_FALSE(
         s.Load("// intro\n\n=500\n=0 Set scene.0.RUN\n Set scene.0.RUN\n=9 UsePattern 1\r\n"
                "DefinePattern 1 x..."));
-    ASSERT_EQ(s->LineCount(), 7);
+    const ScriptSource& source = s->Source();
+    ASSERT_EQ(source.LineCount(), 7);
     struct Want {
         LineKind kind;
         CommandWord command;
@@ -103,18 +105,75 @@ TEST(ScriptSource, EachLineKeepsItsKindCommandAndText)
         {LineCommand, CommandDefinePattern, 0, "DefinePattern 1 x...", "DefinePattern 1 x..."},
     };
     for (int i = 0; i < 7; ++i) {
-        const ScriptLine& line = s->Line(i);
+        const ScriptLine& line = source.Line(i);
         EXPECT_EQ(line.number, i + 1);
         EXPECT_EQ(line.kind, want[i].kind) << "line " << i + 1;
         EXPECT_EQ(line.command, want[i].command) << "line " << i + 1;
         EXPECT_EQ(line.timeCount, want[i].timeCount) << "line " << i + 1;
-        EXPECT_EQ(s->RawText(line), want[i].raw) << "line " << i + 1;
-        EXPECT_EQ(s->ExpandedText(line), want[i].expanded) << "line " << i + 1;
+        EXPECT_EQ(source.RawText(line), want[i].raw) << "line " << i + 1;
+        EXPECT_EQ(source.ExpandedText(line), want[i].expanded) << "line " << i + 1;
     }
     // The event of line 4 is found from its time token.
     ASSERT_EQ(s->EventCount(), 2);
-    const ScriptLine& setLine = s->Line(s->EventLine(0) - 1);
-    EXPECT_EQ(s->TokenText(setLine, setLine.timeCount - 1), "=0");
+    const ScriptLine& setLine = source.Line(source.EventLine(0) - 1);
+    EXPECT_EQ(source.TokenText(setLine, source.Find(setLine, TokenTime)), "=0");
+}
+
+// A token is asked for by its role: of several times the last, which
+// counts; none where the line has no such token (a word left out, or a
+// command that has none); and whether it stands on the line as written.
+TEST(ScriptSource, ATokenIsFoundByItsRole)
+{
+    struct Case {
+        const char* text; // the line looked at is the last one
+        TokenRole role;
+        const char* token; // nullptr: none
+        bool written;
+    };
+    const std::string fade = "=0 Fade scene.1.dbl.0 from 0.5 to 1 time #2";
+    const char* const music = "LoadMusic song.ogg 140 3";
+    const Case cases[] = {
+        {"#1 =20 Set scene.0.dbl.0 5", TokenTime, "=20", true},
+        {"#1 =20 Set scene.0.dbl.0 5", TokenCommand, "Set", true},
+        {"#1 =20 Set scene.0.dbl.0 5", TokenSlot, "scene.0.dbl.0", true},
+        {"#1 =20 Set scene.0.dbl.0 5", TokenValue, "5", true},
+        {"=0 Set scene.0.dbl.0", TokenValue, nullptr, false},
+        {"Set scene.0.dbl.0 5", TokenTime, nullptr, false},
+        {fade.c_str(), TokenFrom, "0.5", true},
+        {fade.c_str(), TokenTo, "1", true},
+        {fade.c_str(), TokenWord, "time", true},
+        {fade.c_str(), TokenDuration, "#2", true},
+        {fade.c_str(), TokenValue, nullptr, false},
+        {"=0 Fade scene.0.dbl.0 from 0 to 1", TokenDuration, nullptr, false},
+        // Made or moved by a define: there, but not on the line as written.
+        {"Define LEN=#2\n=0 Fade scene.0.dbl.0 from 0 to 1 time LEN", TokenDuration, "#2", false},
+        {"Define V=0.5\n=0 Set scene.0.dbl.0 V", TokenValue, "0.5", false},
+        {"Define T==40\nT Set scene.0.dbl.0 1", TokenTime, "=40", false},
+        {"Define A=1\nDefine B=2", TokenName, "B", true},
+        {"Define A=1", TokenValue, "1", true},
+        {"DefinePattern 3 x..x", TokenPattern, "3", true},
+        {"DefinePattern 3 x..x", TokenCells, "x..x", true},
+        {"=0 UsePattern 3", TokenPattern, "3", true},
+        {"LoadImage eye eye.png", TokenHandle, "eye", true},
+        {"LoadImage eye eye.png", TokenFile, "eye.png", true},
+        {music, TokenFile, "song.ogg", true},
+        {music, TokenBeatsPerMinute, "140", true},
+        {music, TokenBeatsPerBar, "3", true},
+        {"Goto #64", TokenTarget, "#64", true},
+        {"=0 Sett x", TokenCommand, "Sett", true},
+    };
+    for (const Case& c : cases) {
+        ScriptUnderTest s;
+        s.Load(c.text);
+        const ScriptSource& source = s->Source();
+        const ScriptLine& line = source.Line(source.LineCount() - 1);
+        const int index = source.Find(line, c.role);
+        if (c.token)
+            EXPECT_EQ(index >= 0 ? source.TokenText(line, index) : "(none)", c.token) << c.text;
+        else
+            EXPECT_EQ(index, -1) << c.text;
+        EXPECT_EQ(source.Written(line, c.role), c.written) << c.text;
+    }
 }
 
 // Every command of the table is one the reader runs, so no command word can
@@ -125,9 +184,9 @@ TEST(ScriptSource, EveryCommandWordIsRead)
         ScriptUnderTest s;
         const std::string line = "=0 " + std::string(command.word);
         s.Load(line);
-        ASSERT_EQ(s->LineCount(), 1);
-        EXPECT_EQ(s->Line(0).kind, LineCommand) << line;
-        EXPECT_EQ(s->Line(0).command, command.id) << line;
+        ASSERT_EQ(s->Source().LineCount(), 1);
+        EXPECT_EQ(s->Source().Line(0).kind, LineCommand) << line;
+        EXPECT_EQ(s->Source().Line(0).command, command.id) << line;
         for (const RecordingHost::Error& error : s.host.errors)
             EXPECT_NE(error.message, "Syntax error") << line;
         EXPECT_EQ(FindCommand(command.word), &command);
@@ -155,12 +214,13 @@ TEST(ScriptSource, DiagnosticsAreKeptInTheOrderTheyWereSaid)
         // Known only once every line is read, said of the line that used it.
         {1, DiagnosticError, "Pattern used but not defined (it has no rows)"},
     };
-    ASSERT_EQ(s->DiagnosticCount(), 5);
+    const ScriptSource& source = s->Source();
+    ASSERT_EQ(source.DiagnosticCount(), 5);
     for (int i = 0; i < 5; ++i) {
-        const ScriptDiagnostic& diagnostic = s->Diagnostic(i);
+        const ScriptDiagnostic& diagnostic = source.Diagnostic(i);
         EXPECT_EQ(diagnostic.line, want[i].line) << i;
         EXPECT_EQ(diagnostic.kind, want[i].kind) << i;
-        EXPECT_EQ(s->DiagnosticText(diagnostic), want[i].text) << i;
+        EXPECT_EQ(source.DiagnosticText(diagnostic), want[i].text) << i;
     }
     ASSERT_EQ(s.host.errors.size(), 3u);
     EXPECT_EQ(s.host.errors[2].line, 1);
@@ -169,8 +229,8 @@ TEST(ScriptSource, DiagnosticsAreKeptInTheOrderTheyWereSaid)
     // A reading after a Clear keeps none of them.
     s->Clear();
     EXPECT_TRUE(s.Load("=0 Set scene.0.dbl.0 1"));
-    EXPECT_EQ(s->DiagnosticCount(), 0);
-    EXPECT_EQ(s->LineCount(), 1);
+    EXPECT_EQ(source.DiagnosticCount(), 0);
+    EXPECT_EQ(source.LineCount(), 1);
 }
 
 TEST(ScriptSource, AssetsAreGivenTheirOwnLine)

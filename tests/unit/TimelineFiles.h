@@ -7,13 +7,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
+#include <system_error>
 
 inline std::string TimelineFolder(const std::string& name)
 {
     const std::string folder = ::testing::TempDir() + name + "/";
-    mkdir(folder.c_str(), 0777);
+    std::error_code error;
+    std::filesystem::create_directory(std::filesystem::u8path(folder), error);
     return folder;
 }
 

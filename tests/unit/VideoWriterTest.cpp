@@ -2,6 +2,7 @@
 // back with libavformat/libavcodec (the videos) and against exact PCM and
 // libvorbisfile (the music).
 #include "FolderFiles.h"
+#include "TempFolder.h"
 #include "decoding/PlatformAudioDecode.h"
 #include "encoding/PlatformVideoWriter.h"
 #include "platform/PlatformPartialFile.h"
@@ -15,13 +16,15 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -426,8 +429,12 @@ TEST(VideoWriter, FinishedVideoTakesItsName)
         const std::string file = c.link ? linked : c.path;
         if (c.older)
             PutVideoFileBytes(file, c.older);
-        if (c.link) {
-            ASSERT_EQ(symlink(linked.c_str(), c.path.c_str()), 0);
+        if (c.link && !MakeSymlink(linked, c.path)) {
+#ifdef _WIN32
+            continue; // links are for administrators there
+#else
+            FAIL() << "cannot link " << c.path;
+#endif
         }
         std::string error;
         PlatformVideoWriterHandle writer =
@@ -439,9 +446,7 @@ TEST(VideoWriter, FinishedVideoTakesItsName)
         EXPECT_EQ(Read(c.path).pictures.size(), 2u);
         EXPECT_FALSE(Exists(PlatformPartialName(c.path)));
         EXPECT_FALSE(Exists(PlatformPartialName(file)));
-        struct stat info {};
-        ASSERT_EQ(lstat(c.path.c_str(), &info), 0);
-        EXPECT_EQ(S_ISLNK(info.st_mode), c.link);
+        EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status(c.path)), c.link);
         std::remove(c.path.c_str());
         std::remove(linked.c_str());
     }
@@ -457,12 +462,12 @@ TEST(VideoWriter, ANameTakenWhileWritingFailsTheFinish)
     PlatformVideoWriterHandle writer = PlatformOpenVideoWriter(path.c_str(), SmallVideo(), error);
     ASSERT_TRUE(writer) << error;
     ASSERT_TRUE(WriteSmallVideo(writer.get(), 2));
-    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(path));
     EXPECT_FALSE(PlatformFinishVideoWriter(writer.get(), error));
     EXPECT_EQ(error, "cannot write " + path + ": Is a directory");
     writer.reset();
     EXPECT_FALSE(Exists(PlatformPartialName(path)));
-    EXPECT_EQ(rmdir(path.c_str()), 0) << "the folder stays, empty";
+    EXPECT_TRUE(std::filesystem::remove(path)) << "the folder stays, empty";
 }
 
 // A name the finished video could never take is refused at once, before
@@ -471,9 +476,11 @@ TEST(VideoWriter, WhatCannotBeReplacedIsRefused)
 {
     const std::string folder = ::testing::TempDir() + "writer_folder.mp4";
     const std::string locked = ::testing::TempDir() + "writer_locked.mp4";
-    mkdir(folder.c_str(), 0755);
+    std::filesystem::create_directory(folder);
     PutVideoFileBytes(locked, "a video made read-only");
-    chmod(locked.c_str(), 0444);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
     const struct {
         std::string path, reason;
         bool rootMayWrite;
@@ -483,8 +490,10 @@ TEST(VideoWriter, WhatCannotBeReplacedIsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
+#ifndef _WIN32
         if (c.rootMayWrite && geteuid() == 0)
             continue; // root writes any file, as it would have written this one in place
+#endif
         const std::string before = VideoFileBytes(c.path);
         std::string error;
         EXPECT_FALSE(PlatformOpenVideoWriter(c.path.c_str(), SmallVideo(), error));
@@ -492,7 +501,9 @@ TEST(VideoWriter, WhatCannotBeReplacedIsRefused)
         EXPECT_EQ(VideoFileBytes(c.path), before);
         EXPECT_FALSE(Exists(PlatformPartialName(c.path)));
     }
-    rmdir(folder.c_str());
+    std::filesystem::remove(folder);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
     std::remove(locked.c_str());
 }
 
@@ -579,6 +590,9 @@ TEST(VideoWriter, RefusedWritersSayWhyAndLeaveNoFile)
 // A folder nobody can create files in (/proc), whatever the user's rights.
 TEST(VideoWriter, UnwritableFolderIsRefused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no folder closed to an administrator";
+#endif
     std::string error;
     const PlatformVideoWriterHandle writer =
         PlatformOpenVideoWriter("/proc/night.mp4", VideoWriterSettings{}, error);
@@ -603,7 +617,7 @@ TEST(VideoWriter, FullDiskStopsTheWriterAndKeepsTheOlderVideo)
     std::remove(path.c_str());
     PutVideoFileBytes(path, older);
     std::remove(partial.c_str());
-    ASSERT_EQ(symlink("/dev/full", partial.c_str()), 0);
+    ASSERT_TRUE(MakeSymlink("/dev/full", partial));
     VideoWriterSettings settings;
     settings.width = 320;
     settings.height = 240;

@@ -1,6 +1,9 @@
-// Focus for dialogs on a bare X server, on a connection of its own.
+// Focus for dialogs on a bare X server, on a connection of its own, and
+// SDL's own X11 box chosen for them.
+// Does not: move the focus where a window manager runs.
 #include "display/PlatformDialogFocus.h"
 
+#include <SDL.h>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +102,24 @@ xcb_window_t FindShown(xcb_connection_t* connection, xcb_window_t root, const st
 }
 
 } // namespace
+
+void PlatformPrepareDialogDisplay()
+{
+    // SDL tries an external dialog program first unless the X11 driver is
+    // named; where X11 is there, its own box needs nothing else installed.
+    const bool x11 = SDL_getenv("DISPLAY") != nullptr;
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (x11 && !(driver && *driver))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // SDL shows the box from a child process with a connection of its own.
+    // When that connection closes before any window exists, the X server can
+    // be left without a single client, and a server that resets then (Xvfb
+    // and a bare Xorg do) drops the connection the window opens next. So the
+    // video layer connects first and stays connected for the rest of the run
+    // (this adds no window; the window layer shares the same connection).
+    if (x11 && !SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+}
 
 DialogFocus::DialogFocus(const char* dialogTitle) : title(dialogTitle)
 {

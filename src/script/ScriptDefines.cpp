@@ -1,9 +1,13 @@
 // The Define command and the textual expansion of every line.
+#include "script/FixedText.h"
 #include "script/Script.h"
 
 #include "script/TextTokens.h"
 
 namespace {
+
+constexpr FixedText ExpandsWithoutEnd = MakeText(
+    CommandName(CommandDefine), " value contains its own name, so it would expand without end");
 
 // A value that holds its own name anywhere but at its very start would be
 // found again inside each replacement, and the expansion would never end.
@@ -35,9 +39,9 @@ bool ReplaceAll(std::string& line, const std::string& name, const std::string& v
 void Script::DefineCommand(std::string_view rest)
 {
     const DefineWords words = CutDefineWords(rest);
-    RecordTokens({words.name, words.value});
+    source.RecordTokens({{TokenName, words.name}, {TokenValue, words.value}});
     if (reportWarnings)
-        WarnDefine(*this, currentRaw, words, *this);
+        WarnDefine(*this, source.RawText(source.Current()), words, *this);
     const std::string_view name = words.name;
     const std::string_view value = words.value;
     if (name.empty() || value.empty()) {
@@ -45,7 +49,7 @@ void Script::DefineCommand(std::string_view rest)
         return;
     }
     if (ExpandsForever(name, value)) {
-        ReportLineError("Define value contains its own name, so it would expand without end");
+        ReportLineError(ExpandsWithoutEnd.c_str());
         return;
     }
     // Looked up before a key is made: redefining a name allocates nothing.
@@ -66,14 +70,4 @@ bool Script::ExpandDefines(std::string& line)
             break;
     }
     return changed;
-}
-
-std::string& Script::LookUpPrefix(const char* name)
-{
-    // Looked up without making a key; a missing prefix is added, empty.
-    const std::string_view key = name;
-    const auto found = loaded.defines.find(key);
-    if (found != loaded.defines.end())
-        return found->second;
-    return loaded.defines.emplace(key, std::string()).first->second;
 }

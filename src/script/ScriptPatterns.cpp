@@ -6,17 +6,35 @@
 
 #include <climits>
 
+int Script::PatternNumber(const PatternWords& words, bool define)
+{
+    if (reportWarnings)
+        WarnPatternNumber(words, define, *this);
+    const int number = TokenToInt(words.number);
+    if (number >= 0 && number < MaxPatterns)
+        return number;
+    ReportLineError("Pattern id out of range");
+    return -1;
+}
+
+void Script::SwitchPattern(int number, unsigned time)
+{
+    if (!RoomForEvent())
+        return;
+    ScriptEvent& event = loaded.events[loaded.eventCount++];
+    event = ScriptEvent{};
+    event.kind = EventPattern;
+    event.lngValue = number;
+    event.start = event.end = time;
+}
+
 void Script::DefinePatternCommand(std::string_view rest)
 {
     const PatternWords words = CutPatternWords(rest);
-    RecordTokens({words.number, words.rest});
-    if (reportWarnings)
-        WarnPatternNumber(words, true, *this);
-    const int number = TokenToInt(words.number);
-    if (number < 0 || number >= MaxPatterns) {
-        ReportLineError("Pattern id out of range");
+    source.RecordTokens({{TokenPattern, words.number}, {TokenCells, words.rest}});
+    const int number = PatternNumber(words, true);
+    if (number < 0)
         return;
-    }
     Pattern& pattern = loaded.patterns[number];
     pattern = Pattern{};
     // The cell text, already trimmed; spaces inside it are hits.
@@ -30,49 +48,34 @@ void Script::DefinePatternCommand(std::string_view rest)
 void Script::UsePatternCommand(std::string_view rest, unsigned time)
 {
     const PatternWords words = CutPatternWords(rest);
-    RecordToken(words.number);
-    if (reportWarnings)
-        WarnPatternNumber(words, false, *this);
-    const int number = TokenToInt(words.number);
-    if (number < 0 || number >= MaxPatterns) {
-        ReportLineError("Pattern id out of range");
-        return;
-    }
-    if (!RoomForEvent())
-        return;
-    ScriptEvent& event = loaded.events[loaded.eventCount++];
-    event = ScriptEvent{};
-    event.kind = EventPattern;
-    event.lngValue = number;
-    event.start = event.end = time;
-    patternUses.push_back({number, lineNumber});
+    source.RecordToken(TokenPattern, words.number);
+    const int number = PatternNumber(words, false);
+    if (number >= 0)
+        SwitchPattern(number, time);
 }
 
 void Script::DisablePatternCommand(std::string_view rest, unsigned time)
 {
     if (reportWarnings)
         WarnIgnored(Commands[CommandDisablePattern].word, rest, *this);
-    if (!RoomForEvent())
-        return;
-    ScriptEvent& event = loaded.events[loaded.eventCount++];
-    event = ScriptEvent{};
-    event.kind = EventPattern;
-    event.lngValue = -1;
-    event.start = event.end = time;
+    SwitchPattern(-1, time);
 }
 
 // A pattern without rows cannot be played (its rows are counted modulo its
-// length), so each use of one is reported on its UsePattern line.
+// length), so each use of one is reported on its UsePattern line, known only
+// once every line is read.
 void Script::CheckUsedPatterns()
 {
-    for (const PatternUse& use : patternUses) {
-        if (loaded.patterns[use.pattern].length > 0)
+    for (int i = 0; i < loaded.eventCount; ++i) {
+        const ScriptEvent& use = loaded.events[i];
+        if (use.kind != EventPattern || use.lngValue < 0 ||
+            loaded.patterns[use.lngValue].length > 0)
             continue;
-        lineScratch.assign(ExpandedText(Line(use.lineNumber - 1)));
-        ReportErrorAt({use.lineNumber, lineScratch.c_str()},
+        const int number = source.EventLine(i);
+        lineScratch.assign(source.ExpandedText(source.Line(number - 1)));
+        ReportErrorAt({number, lineScratch.c_str()},
                       "Pattern used but not defined (it has no rows)");
     }
-    patternUses.clear();
 }
 
 bool Script::RunPatternClock(const Loaded& script, PlaybackState& state, unsigned dt, int switchTo)
