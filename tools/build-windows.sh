@@ -279,6 +279,8 @@ locked() {
     flock -n "$lock" true || say "waiting for the build lock ($lock)"
     flock "$lock" bash -c 'date +%s >"$1"; shift; "$@"' _ "$cache/lock-taken" "$@" || status=$?
     taken="$(cat "$cache/lock-taken" 2>/dev/null || echo "$asked")"
+    # Others queued on the lock may take it first even when it looked free.
+    [ $((taken - asked)) -lt 10 ] || say "(waited $((taken - asked)) s for the build lock)"
     lock_waited=$((lock_waited + taken - asked))
     return "$status"
 }
