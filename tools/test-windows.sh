@@ -57,9 +57,12 @@ timeout 300 wineboot -i >/dev/null 2>&1 || true
 run "$app/demo.exe" --version
 
 stage "unit tests"
-# From the work tree, as on Linux (some read README.md or data/); the DLLs
-# are the package's.
-WINEPATH="$(winepath -w "$app")" run build-windows/tests/unit_tests.exe --gtest_brief=1
+# From the work tree, as on Linux (some read README.md or data/). The DLLs
+# are the package's, and the libraries' prefix has those the tests alone
+# load (libvorbisfile, to hear what was played).
+prefix_bin="$(cat build-windows/prefix.txt)/bin"
+WINEPATH="$(winepath -w "$app");$(winepath -w "$prefix_bin")" \
+  run build-windows/tests/unit_tests.exe --gtest_brief=1 || fail "unit tests under Wine"
 
 stage "--check"
 (cd "$app" && run ./demo.exe --check) || fail "--check of the presentation failed"
