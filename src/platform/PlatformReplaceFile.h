@@ -21,13 +21,16 @@
 // - Where the file system cannot exchange two names, the file is compared and
 //   then renamed over: a save between the two is replaced. The window is the
 //   time of one comparison, not of the whole write.
-// - On Windows, which cannot exchange two names, the file is compared once
-//   more after NAME.lock is written and then replaced by it (ReplaceFileW,
-//   which keeps the file's attributes and ACL; where the file system cannot,
-//   a move over it): a save landing between that comparison and the replace
-//   is replaced. The window is the time of one comparison, not of the whole
-//   write. afterSwap never runs there, and mode and owner are the ACL's.
-// - NAME.lock left by an interrupted write is never removed here: the caller
+// - On Windows, which cannot exchange two names, ReplaceFileW moves the file
+//   under the name aside (NAME.lock.old) as NAME.lock takes its place,
+//   keeping the file's attributes and ACL (where the file system cannot, two
+//   moves that overwrite no name). What went aside is compared as on Linux
+//   and, if it is another save, moved back over ours, unless the name no
+//   longer holds our text. A save renamed over the name between that look and
+//   the move back is replaced: the window is one small read, and only when
+//   a save has already landed. Mode and owner are the ACL's there.
+// - NAME.lock (or on Windows NAME.lock.old) left by an interrupted write is
+//   never removed here: the caller
 //   is told, and the user removes it. Only a program following the same
 //   rule (an exclusive NAME.lock) is kept out while we write.
 #pragma once
@@ -50,8 +53,9 @@ struct ReplaceResult {
 // names is replaced in its own folder, keeping its mode and (when allowed)
 // its owner. The hooks are for tests, to land another program's save where
 // it is hardest to see: beforeSwap runs after the lock file is written and
-// before it takes the file's place; afterSwap right after the exchange,
-// before the file swapped out is compared (not run where there is none).
+// before it takes the file's place; afterSwap right after the exchange (or
+// the move aside), before the file swapped out is compared (not run where
+// the file system has neither).
 ReplaceResult PlatformReplaceFile(const std::string& path, std::string_view expected,
                                   std::string_view text,
                                   const std::function<void()>& beforeSwap = {},

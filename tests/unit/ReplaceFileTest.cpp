@@ -184,15 +184,17 @@ TEST_F(ReplaceFileTest, ASaveLandingWhileTheEditIsWrittenIsKept)
 // before it is compared is put back.
 TEST_F(ReplaceFileTest, ASaveLandingAfterTheSwapIsKept)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows cannot exchange two names: no save can land after a swap";
-#else
+#ifndef _WIN32
     int held = -1;      // the file as another editor opened it before the swap
     ino_t lastSave = 0; // the file that holds the other editor's last save
+    const auto noteLastSave = [&] { lastSave = StatOf(path).st_ino; };
+#else
+    const auto noteLastSave = [] {}; // Windows' file numbers do not survive every move
+#endif
     const auto renameOver = [&](const char* text) {
         Save(folder + "/.script.txt.swp", text);
-        ASSERT_EQ(std::rename((folder + "/.script.txt.swp").c_str(), path.c_str()), 0);
-        lastSave = StatOf(path).st_ino;
+        fs::rename(folder + "/.script.txt.swp", path);
+        noteLastSave();
     };
     struct Case {
         const char* how;
@@ -203,10 +205,11 @@ TEST_F(ReplaceFileTest, ASaveLandingAfterTheSwapIsKept)
          {},
          [&] {
              Save(path, Theirs);
-             lastSave = StatOf(path).st_ino;
+             noteLastSave();
          },
          ReplaceResult::Replaced},
         {"renamed over it", {}, [&] { renameOver(Theirs); }, ReplaceResult::Replaced},
+#ifndef _WIN32 // a file open there without sharing its deletion cannot be moved
         {"written through a file opened before the swap",
          [&] { held = open(path.c_str(), O_WRONLY); },
          [&] {
@@ -218,6 +221,7 @@ TEST_F(ReplaceFileTest, ASaveLandingAfterTheSwapIsKept)
              lastSave = info.st_ino;
          },
          ReplaceResult::Changed},
+#endif
         // The second save replaces ours under the name while the first is
         // swapped out: the first goes back only until the second is put back.
         {"renamed over it twice", [&] { renameOver("a first save\n"); },
@@ -227,15 +231,18 @@ TEST_F(ReplaceFileTest, ASaveLandingAfterTheSwapIsKept)
         SCOPED_TRACE(c.how);
         Save(path, Before);
         const ReplaceResult result = PlatformReplaceFile(path, Before, After, c.before, c.after);
+#ifndef _WIN32
         if (held >= 0)
             close(held);
         held = -1;
+#endif
 
         EXPECT_EQ(result.outcome, c.outcome) << result.why;
         EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"script.txt", Theirs}}));
+#ifndef _WIN32
         EXPECT_EQ(StatOf(path).st_ino, lastSave) << "their last save is not the file kept";
-    }
 #endif
+    }
 }
 
 TEST_F(ReplaceFileTest, RefusalsWriteNothing)
@@ -260,6 +267,14 @@ TEST_F(ReplaceFileTest, RefusalsWriteNothing)
         {"locked by a write that was interrupted",
          [](const std::string&, const std::string& p) { Save(p + ".lock", "half a write"); },
          ".lock exists"},
+#ifdef _WIN32
+        // There the file under the name goes aside while ours takes its place.
+        {"with the old file of an interrupted write aside",
+         [](const std::string&, const std::string& p) {
+             Save(p + ".lock.old", "the text before an interrupted write");
+         },
+         ".lock.old exists"},
+#endif
 #ifndef _WIN32 // Windows has no named pipes in folders
         // Opened without waiting: a pipe under the name must not hang the editor.
         {"a pipe",

@@ -1,8 +1,9 @@
 // Replacing a file on Windows: the lock file beside it (made with CREATE_NEW,
-// written, flushed), the file compared with the text expected once more, and
-// then ReplaceFileW, which keeps the replaced file's attributes and ACL.
-// Does not: exchange two names, which Windows cannot: the comparison and the
-// replace are two steps, and the header says what falls between them.
+// written, flushed), then ReplaceFileW, which moves the file under the name
+// aside and keeps its attributes and ACL on ours. What went aside is compared
+// with the text expected, and goes back if it is another program's save.
+// Does not: exchange two names, which Windows cannot: putting a save back
+// is a check of the name and a move, and the header says what falls between.
 #include "platform/PlatformReplaceFile.h"
 
 #include "platform/PlatformPathSyntax.h"
@@ -55,44 +56,93 @@ bool WriteWhole(HANDLE file, std::string_view text)
     return true;
 }
 
-bool Exists(const std::string& path)
+bool Exists(const std::wstring& path)
 {
-    return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Puts the lock file's text under the name: ReplaceFileW keeps what the
-// replaced file carried (attributes, ACL, creation time); where the file
-// system cannot replace so, a plain move over it is the next best. 0 when
-// the text is under the name, else the error, with the lock file left as it
-// was unless noted.
-DWORD SwapIn(const std::wstring& target, const std::wstring& lock)
+// With the old file aside, the lock file takes the name, unless another save
+// was renamed over it meanwhile (ERROR_ALREADY_EXISTS). If the name stays
+// free, the old file goes back under it.
+DWORD MoveIn(const std::wstring& target, const std::wstring& lock, const std::wstring& aside)
 {
-    if (ReplaceFileW(target.c_str(), lock.c_str(), nullptr,
+    if (MoveFileExW(lock.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+        return 0;
+    const DWORD error = GetLastError();
+    if (Exists(target))
+        return ERROR_ALREADY_EXISTS;
+    MoveFileExW(aside.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    return error;
+}
+
+// The file under the name goes aside (NAME.lock.old) and the lock file takes
+// its place: ReplaceFileW keeps what the replaced file carried (attributes,
+// ACL, creation time); where the file system cannot replace so, two plain
+// moves do the same. Neither move overwrites a name: a save renamed over the
+// name between the two keeps it. 0 when our text is under the name and what
+// was there is aside, else the error: ERROR_FILE_NOT_FOUND when there was
+// nothing to move aside, ERROR_ALREADY_EXISTS when the name was taken after
+// the old file went aside (which stays aside, with our text in the lock
+// file); for any other error the old file is under the name again, or (if
+// it could not be moved back) aside.
+DWORD SwapIn(const std::wstring& target, const std::wstring& lock, const std::wstring& aside)
+{
+    if (ReplaceFileW(target.c_str(), lock.c_str(), aside.c_str(),
                      REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                      nullptr))
         return 0;
-    const DWORD error = GetLastError();
+    DWORD error = GetLastError();
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+        return MoveIn(target, lock, aside); // the old file is aside
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ERROR_FILE_NOT_FOUND;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_UNABLE_TO_REMOVE_REPLACED: // nothing was changed
-        return error;
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        return error; // nothing was moved
     default:
-        // ERROR_UNABLE_TO_MOVE_REPLACEMENT leaves the name free and our text
-        // under the lock's: the move finishes what the replace began.
-        if (MoveFileExW(lock.c_str(), target.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return 0;
-        return GetLastError();
+        break;
     }
+    if (!MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        error = GetLastError();
+        return error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error;
+    }
+    return MoveIn(target, lock, aside);
+}
+
+// Our text is under the name and another program's save, which landed while
+// the edit was written, is aside: it goes back under the name. If the name no
+// longer holds our text, a newer save replaced ours meanwhile; it stays, and
+// the older save aside is removed, as that save's own rename would have
+// removed it.
+ReplaceResult PutBack(const std::string& target, const std::wstring& wideTarget,
+                      const std::wstring& aside, std::string_view text, const std::string& path,
+                      const std::string& asidePath)
+{
+    const std::string kept = path + " was saved by another program while this edit was being " +
+                             "written: that save is kept, and nothing was written";
+    std::string now;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!ReadWholeFile(target, now, info).empty() || now != text) {
+        DeleteFileW(aside.c_str());
+        return {ReplaceResult::Changed, kept};
+    }
+    if (!MoveFileExW(aside.c_str(), wideTarget.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return RefuseReplace(path + " was saved by another program while this edit was being " +
+                             "written, and that save could not be put back (" + LastWindowsError() +
+                             "): it is in " + asidePath);
+    return {ReplaceResult::Changed, kept};
 }
 
 } // namespace
 
 ReplaceResult PlatformReplaceFile(const std::string& path, std::string_view expected,
                                   std::string_view text, const std::function<void()>& beforeSwap,
-                                  const std::function<void()>&)
+                                  const std::function<void()>& afterSwap)
 {
     // The file a link names is the one replaced, in its own folder, so the
     // link stays and the lock sits beside the file it guards.
@@ -103,6 +153,9 @@ ReplaceResult PlatformReplaceFile(const std::string& path, std::string_view expe
     const std::string lockPath = target + ".lock";
     const std::wstring wideTarget = WideFromUtf8(target);
     const std::wstring wideLock = WideFromUtf8(lockPath);
+    // Where the file under the name goes while ours takes its place.
+    const std::string asidePath = lockPath + ".old";
+    const std::wstring wideAside = WideFromUtf8(asidePath);
 
     std::string old;
     BY_HANDLE_FILE_INFORMATION info{};
@@ -127,6 +180,10 @@ ReplaceResult PlatformReplaceFile(const std::string& path, std::string_view expe
                              " hard links: replacing it would part it from the others, so " +
                              "nothing was written");
 
+    if (Exists(wideAside))
+        return RefuseReplace(asidePath + " exists: a write of " + path + " was interrupted, " +
+                             "and it holds the text from before that write (remove it once " +
+                             "it is not needed); nothing was written");
     {
         // Not shared while it is written: no other program reads half of it.
         WindowsHandle lock(CreateFileW(wideLock.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -156,33 +213,38 @@ ReplaceResult PlatformReplaceFile(const std::string& path, std::string_view expe
     if (beforeSwap)
         beforeSwap();
 
-    // The last look before the swap: anything but the text expected is
-    // another program's save, which stays.
-    std::string now;
-    BY_HANDLE_FILE_INFORMATION nowInfo{};
-    if (!ReadWholeFile(target, now, nowInfo).empty() || now != expected) {
-        DeleteFileW(wideLock.c_str());
-        if (!Exists(target))
-            return {ReplaceResult::Changed,
-                    path + " was removed by another program: nothing was written"};
-        return {ReplaceResult::Changed,
-                path + " was changed by another program while this edit was being written: " +
-                    "that save is kept, and nothing was written"};
-    }
-    if (const DWORD error = SwapIn(wideTarget, wideLock)) {
-        if (error == ERROR_FILE_NOT_FOUND) {
+    if (const DWORD error = SwapIn(wideTarget, wideLock, wideAside)) {
+        if (error == ERROR_ALREADY_EXISTS) {
+            // Another save was renamed over the name in the moment it was
+            // free: it is the newest, and what went aside is older.
             DeleteFileW(wideLock.c_str());
+            DeleteFileW(wideAside.c_str());
+            return {ReplaceResult::Changed,
+                    path + " was saved by another program while this edit was being written: " +
+                        "that save is kept, and nothing was written"};
+        }
+        DeleteFileW(wideLock.c_str());
+        if (error == ERROR_FILE_NOT_FOUND)
             return {ReplaceResult::Changed,
                     path + " was removed by another program: nothing was written"};
-        }
-        // With the name free, the lock file holds the only copy of the new
-        // text (the replace may have taken the old file away): it stays.
-        if (!Exists(target))
+        if (Exists(wideAside))
             return RefuseReplace("cannot replace " + path + ": " + WindowsErrorText(error) +
-                                 ": it is gone, and the new text is in " + lockPath);
-        DeleteFileW(wideLock.c_str());
+                                 ": nothing was written, and the text before is in " + asidePath);
         return RefuseReplace("cannot replace " + path + ": " + WindowsErrorText(error) +
                              ": nothing was written");
     }
-    return {ReplaceResult::Replaced, {}};
+    if (afterSwap)
+        afterSwap();
+    // What went aside is whatever was under the name at the swap: the file
+    // read above, written in place or not, or another one renamed over it.
+    // Anything but the text expected is another save, and goes back.
+    std::string swapped;
+    BY_HANDLE_FILE_INFORMATION swappedInfo{};
+    if (!ReadWholeFile(asidePath, swapped, swappedInfo).empty() || swapped != expected)
+        return PutBack(target, wideTarget, wideAside, text, path, asidePath);
+    ReplaceResult result{ReplaceResult::Replaced, {}};
+    if (!DeleteFileW(wideAside.c_str()))
+        result.why = path + " was written, but " + asidePath + " (the text before) could not " +
+                     "be removed: " + LastWindowsError();
+    return result;
 }
