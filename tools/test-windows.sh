@@ -5,6 +5,7 @@
 # the run, on an X display of its own, runs
 #   - the unit tests, cross-built;
 #   - --check of the presentation, sound and broken;
+#   - the display question of a run started as a double-click starts it;
 #   - the frames of two stretches off-screen, which must be the very bytes
 #     the Linux build draws;
 #   - a capture, whose video and music must decode on Linux;
@@ -77,6 +78,35 @@ set -e
 [ "$status" -eq 1 ] || fail "--check of a broken script gave status $status"
 grep -q "^broken/script.txt:$line: Syntax error" "$work/check.out" ||
   fail "--check did not name the broken line: $(cat "$work/check.out")"
+
+stage "the display question"
+# As a double-click starts it: no options, in its own folder. The system's
+# box asks first, before any window; Enter answers No, the default, and the
+# presentation plays in its 800 by 600 window until Escape.
+(cd "$app" && exec wine ./demo.exe) >"$work/play.out" 2>&1 &
+player=$!
+find_window() { # NAME-PATTERN: the first such window shown, within a minute
+  local deadline=$((SECONDS + 60)) found=""
+  until [ -n "$found" ]; do
+    [ "$SECONDS" -lt "$deadline" ] && kill -0 "$player" 2>/dev/null || return 1
+    sleep 0.5
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+  done
+  echo "$found"
+}
+box=$(find_window '^Fullscreen$') || fail "no display question: $(cat "$work/play.out")"
+xdotool search --onlyvisible --name '^(Demo|Position: .*)$' >/dev/null 2>&1 &&
+  fail "the window opened before the question was answered"
+xdotool windowfocus --sync "$box" key Return
+window=$(find_window '^(Demo|Position: .*)$') || fail "no window after No: $(cat "$work/play.out")"
+geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/{print $2}')
+[ "$geometry" = "800x600" ] || fail "No gave a window of $geometry, not 800x600"
+sleep 3
+xdotool windowfocus --sync "$window" key Escape
+status=0
+timeout 60 tail --pid="$player" -f /dev/null || fail "Escape did not end the presentation"
+wait "$player" || status=$?
+[ "$status" -eq 0 ] || fail "the presentation ended with status $status: $(cat "$work/play.out")"
 
 stage "frames, Windows against Linux"
 for stretch in "#8 #8.2" "#32 #32.2"; do

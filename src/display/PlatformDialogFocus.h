@@ -4,8 +4,8 @@
 // While a DialogFocus lives, a helper watches for a top-level window with
 // the given title and gives it the input focus once it is shown. With a
 // window manager running (or without X) it does nothing: focus is the
-// manager's job there. Windows has no part in this: its own message boxes
-// take the focus, and its file here does nothing.
+// manager's job there. X's alone: Windows' own message boxes take the
+// focus (display/windows/PlatformScreenBox.cpp).
 #pragma once
 
 #include <atomic>

@@ -1,4 +1,4 @@
-// Modal message boxes with no owner window, over SDL_ShowMessageBox.
+// Modal message boxes with no owner window (PlatformShowScreenBox).
 // Provides: a run's MessageBoxes, with its batch mode (boxes become
 // "CAPTION: TEXT" lines on stderr) and a sink that tools and tests install to
 // receive every box; whoever starts a run owns one and hands it down.
