@@ -4,6 +4,8 @@
 // watched folder's own removal or move is told.
 #include "platform/PlatformFileWatch.h"
 
+#include "platform/FileWatchMarks.h"
+
 #include <algorithm>
 #include <climits>
 #include <string>
@@ -259,15 +261,7 @@ void PlatformChangedFiles(PlatformFileWatch* watch, std::vector<int>& changed)
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
-    if (lost)
-        for (PlatformFileWatch::File& file : watch->files)
-            file.changed = file.stale = true;
-    watch->AimStaleFiles();
-    for (size_t i = 0; i < watch->files.size(); ++i)
-        if (watch->files[i].changed) {
-            changed.push_back(static_cast<int>(i));
-            watch->files[i].changed = false;
-        }
+    TakeChangedFiles(*watch, lost, changed);
 }
 
 bool PlatformFileChanged(PlatformFileWatch* watch)

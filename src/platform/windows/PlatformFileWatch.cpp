@@ -9,6 +9,7 @@
 // that holds a watched one cannot be removed in one step while watched.
 #include "platform/PlatformFileWatch.h"
 
+#include "platform/FileWatchMarks.h"
 #include "platform/PlatformPathSyntax.h"
 #include "platform/windows/WideText.h"
 #include "platform/windows/WindowsFiles.h"
@@ -335,15 +336,7 @@ void PlatformChangedFiles(PlatformFileWatch* watch, std::vector<int>& changed)
     bool lost = false;
     for (const std::unique_ptr<PlatformFileWatch::Folder>& folder : watch->folders)
         watch->Collect(*folder, lost);
-    if (lost)
-        for (PlatformFileWatch::File& file : watch->files)
-            file.changed = file.stale = true;
-    watch->AimStaleFiles();
-    for (size_t i = 0; i < watch->files.size(); ++i)
-        if (watch->files[i].changed) {
-            changed.push_back(static_cast<int>(i));
-            watch->files[i].changed = false;
-        }
+    TakeChangedFiles(*watch, lost, changed);
 }
 
 bool PlatformFileChanged(PlatformFileWatch* watch)
